@@ -1,0 +1,40 @@
+#include "shell/app.h"
+
+#include "shell/fonts.h"
+#include "shell/pagewindow.h"
+#include "shell/printing.h"
+#include "shell/registry.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace ox {
+
+void setupApplication(QApplication& app)
+{
+    app.setApplicationName(QStringLiteral("ouvrix"));
+    app.setApplicationDisplayName(QString());
+    app.setWindowIcon(appIcon());
+    app.setQuitOnLastWindowClosed(false);
+    loadEmbeddedFonts();
+    // Qt's own texts (context menus, message-box buttons) in French.
+    static QTranslator qt;
+    if (qt.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qt);
+}
+
+int runProgram(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    setupApplication(app);
+    QtViewHost host;
+    DefaultPrinterBackend printer;
+    Registry reg(&host);
+    reg.setPrintBackend(&printer);
+    reg.show(QStringLiteral("Form1"));
+    return app.exec();
+}
+
+}  // namespace ox

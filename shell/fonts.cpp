@@ -1,0 +1,193 @@
+#include "shell/fonts.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPainter>
+
+#include <cmath>
+
+namespace ox {
+
+namespace {
+
+struct MsssAdvance {
+    char16_t code;
+    int advance;
+};
+struct MsssStrike {
+    int height;
+    int ascent;
+    int descent;
+    std::vector<MsssAdvance> advances;
+};
+
+#include "shell/msss_metrics.inc"
+
+int strikeAdvance(const MsssStrike& s, QChar c)
+{
+    char16_t u = c.unicode();
+    for (const MsssAdvance& a : s.advances)
+        if (a.code == u)
+            return a.advance;
+    for (const MsssAdvance& a : s.advances)
+        if (a.code == u'?')
+            return a.advance;
+    return s.height / 2;
+}
+
+QString faceFile(const FontSpec& spec)
+{
+    if (spec.bold && spec.italic)
+        return QStringLiteral(":/fonts/LiberationSans-BoldItalic.ttf");
+    if (spec.bold)
+        return QStringLiteral(":/fonts/LiberationSans-Bold.ttf");
+    if (spec.italic)
+        return QStringLiteral(":/fonts/LiberationSans-Italic.ttf");
+    return QStringLiteral(":/fonts/LiberationSans-Regular.ttf");
+}
+
+const QByteArray& faceData(const QString& file)
+{
+    static QHash<QString, QByteArray> cache;
+    auto it = cache.find(file);
+    if (it == cache.end()) {
+        QFile f(file);
+        QByteArray data;
+        if (f.open(QIODevice::ReadOnly))
+            data = f.readAll();
+        it = cache.insert(file, data);
+    }
+    return *it;
+}
+
+const QRawFont& rawFontFor(const FontSpec& spec)
+{
+    static QHash<QString, QRawFont> cache;
+    const QString file = faceFile(spec);
+    const int px = pixelSizeOf(spec);
+    const QString key = file + QLatin1Char('@') + QString::number(px);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, QRawFont(faceData(file), px, QFont::PreferNoHinting));
+    return *it;
+}
+
+}  // namespace
+
+int pixelSizeOf(const FontSpec& spec) { return int(std::lround(spec.centiPoints * 96.0 / 7200.0)); }
+
+FontMetrics::FontMetrics(const FontSpec& spec) : spec_(spec)
+{
+    if (spec.face == Face::MsSansSerif) {
+        const MsssStrike* s = &kStrike20;
+        if (spec.centiPoints <= 825)
+            s = &kStrike13;
+        else if (spec.centiPoints <= 975)
+            s = &kStrike16;
+        else if (spec.centiPoints > 1200)
+            scale_ = spec.centiPoints / 1200.0;
+        if (spec.centiPoints < 825)
+            scale_ = spec.centiPoints / 825.0;
+        strike_ = s;
+        lineHeight_ = std::round(s->height * scale_);
+        ascent_ = std::round(s->ascent * scale_);
+    } else {
+        const QRawFont& f = rawFont();
+        lineHeight_ = std::round(f.ascent() + f.descent());
+        ascent_ = std::round(f.ascent());
+    }
+}
+
+const QRawFont& FontMetrics::rawFont() const { return rawFontFor(spec_); }
+
+double FontMetrics::advance(QChar c) const
+{
+    if (strike_) {
+        const auto* s = static_cast<const MsssStrike*>(strike_);
+        double a = std::round(strikeAdvance(*s, c) * scale_);
+        return a + (spec_.bold ? 1 : 0);
+    }
+    const QRawFont& f = rawFont();
+    QList<quint32> g = f.glyphIndexesForString(QString(c));
+    if (g.isEmpty())
+        return 0;
+    QList<QPointF> a = f.advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics);
+    return a.isEmpty() ? 0 : a[0].x();
+}
+
+double FontMetrics::textWidth(const QString& s) const
+{
+    double w = 0;
+    for (QChar c : s)
+        w += advance(c);
+    return w;
+}
+
+void loadEmbeddedFonts()
+{
+    for (const char* f : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
+                          ":/fonts/LiberationSans-Italic.ttf", ":/fonts/LiberationSans-BoldItalic.ttf"})
+        QFontDatabase::addApplicationFontFromData(faceData(QString::fromLatin1(f)));
+}
+
+QFont widgetFont(const FontSpec& spec)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(pixelSizeOf(spec));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+LabelLayout layoutCaption(const QString& caption, const FontSpec& font, double areaWidth, Align align)
+{
+    FontMetrics m(font);
+    return layoutText(caption, [&m](QChar c) { return m.advance(c); }, areaWidth, m.lineHeight(),
+                      align == Align::Center ? LayoutAlign::Center : LayoutAlign::Left);
+}
+
+void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, const FontSpec& font,
+                const QRectF& area, const QColor& color)
+{
+    FontMetrics m(font);
+    const QRawFont& raw = m.rawFont();
+    if (!raw.isValid())
+        return;
+    p.save();
+    p.setClipRect(area, Qt::IntersectClip);
+    p.setPen(color);
+    const int visible = layout.visibleLines(area.height());
+    for (int l = 0; l < visible; ++l) {
+        const LaidLine& ln = layout.lines[size_t(l)];
+        QList<quint32> glyphs;
+        QList<QPointF> pos;
+        const double baseline = area.top() + l * layout.lineHeight + m.ascent();
+        for (int i = ln.begin; i < ln.end; ++i) {
+            const QChar c = text[i];
+            if (c == QLatin1Char(' '))
+                continue;
+            QList<quint32> g = raw.glyphIndexesForString(QString(c));
+            if (g.isEmpty())
+                continue;
+            const double outline = raw.advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics).value(0).x();
+            const double cell = m.advance(c);
+            // Centre the outline glyph in the advance cell the layout gave it.
+            const double off = font.face == Face::MsSansSerif ? (cell - outline) / 2 : 0;
+            glyphs.push_back(g[0]);
+            pos.push_back(QPointF(area.left() + ln.x[size_t(i - ln.begin)] + off, baseline));
+        }
+        if (glyphs.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(pos);
+        p.drawGlyphRun(QPointF(0, 0), run);
+    }
+    p.restore();
+}
+
+}  // namespace ox

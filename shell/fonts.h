@@ -1,0 +1,54 @@
+// Fonts. Text is laid out with the advance widths of "MS Sans Serif" (the
+// bitmap strikes the texts were written for, bold adding one pixel to each
+// advance) and drawn with the outline glyphs of Liberation Sans, each glyph
+// centred in its advance cell; "Arial" is Liberation Sans with its own metrics.
+// Every size is in design pixels (96 dpi), whatever the screen.
+#pragma once
+
+#include "shell/model.h"
+#include "shell/textlayout.h"
+
+#include <QFont>
+#include <QRawFont>
+
+class QPainter;
+
+namespace ox {
+
+class FontMetrics {
+public:
+    explicit FontMetrics(const FontSpec& spec);
+    double advance(QChar c) const;
+    double lineHeight() const { return lineHeight_; }
+    double ascent() const { return ascent_; }
+    double textWidth(const QString& s) const;
+    const FontSpec& spec() const { return spec_; }
+
+    // The outline face that draws this font, at its pixel size.
+    const QRawFont& rawFont() const;
+
+private:
+    FontSpec spec_;
+    double lineHeight_ = 0, ascent_ = 0;
+    double scale_ = 1;
+    const void* strike_ = nullptr;
+};
+
+// Design pixel size of a font given in points (96 dpi).
+int pixelSizeOf(const FontSpec& spec);
+
+// Loads the embedded faces; call once after the QGuiApplication exists.
+void loadEmbeddedFonts();
+
+// A QFont for Qt's own widgets (push buttons, text boxes, menus).
+QFont widgetFont(const FontSpec& spec);
+
+// Lays out a caption in a text area of the given width for a font.
+LabelLayout layoutCaption(const QString& caption, const FontSpec& font, double areaWidth, Align align);
+
+// Draws laid-out text with its glyphs at the layout's positions; lines whose
+// top is not inside `area` are left out, everything is clipped to `area`.
+void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, const FontSpec& font,
+                const QRectF& area, const QColor& color);
+
+}  // namespace ox

@@ -1,0 +1,224 @@
+#include "shell/pagepainter.h"
+
+#include "shell/fonts.h"
+#include "shell/registry.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace ox {
+
+QRectF pixelRect(const TwipRect& r)
+{
+    return QRectF(r.left / 15.0, r.top / 15.0, r.width / 15.0, r.height / 15.0);
+}
+
+PictureCache::PictureCache() = default;
+PictureCache::~PictureCache() = default;
+
+QSvgRenderer* PictureCache::renderer(const QString& resource)
+{
+    auto it = svgs_.find(resource);
+    if (it == svgs_.end()) {
+        std::shared_ptr<QSvgRenderer> r;
+        if (QFile::exists(resource))
+            r = std::make_shared<QSvgRenderer>(resource);
+        it = svgs_.insert(resource, r);
+    }
+    return it->get() && it->get()->isValid() ? it->get() : nullptr;
+}
+
+// Where a picture's image is drawn: its own size at natural size, the
+// rectangle when stretched.
+static QRectF imageRect(const Element& e)
+{
+    QRectF r = pixelRect(e.rect);
+    if (!e.stretched && e.imageWidth > 0)
+        r.setSize(QSizeF(e.imageWidth, e.imageHeight));
+    return r;
+}
+
+const QPixmap& PictureCache::pixmap(const Element& e, qreal dpr)
+{
+    const QString key = e.image + QLatin1Char('@') + QString::number(dpr) + QLatin1Char('/') +
+                        QString::number(e.rect.width) + QLatin1Char('x') + QString::number(e.rect.height) +
+                        (e.stretched ? QLatin1String("s") : QLatin1String("n"));
+    auto it = pixmaps_.find(key);
+    if (it != pixmaps_.end())
+        return *it;
+    QSizeF size = imageRect(e).size();
+    QPixmap pm(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    if (QSvgRenderer* r = renderer(e.image)) {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        r->render(&p, QRectF(QPointF(0, 0), size));
+    }
+    return *pixmaps_.insert(key, pm);
+}
+
+static void drawMissingPicture(QPainter& p, const QRectF& r, const QString& name)
+{
+    p.save();
+    p.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
+    p.setBrush(QColor(235, 235, 235));
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setPen(Qt::darkGray);
+    p.drawText(r, Qt::AlignCenter, name);
+    p.restore();
+}
+
+static void drawSunkenFrame(QPainter& p, const QRectF& r)
+{
+    // Two-pixel sunken frame in the platform's standard style.
+    const QRectF o = r.adjusted(0.5, 0.5, -0.5, -0.5);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(o.topLeft(), o.topRight());
+    p.drawLine(o.topLeft(), o.bottomLeft());
+    p.setPen(Qt::white);
+    p.drawLine(o.bottomLeft(), o.bottomRight());
+    p.drawLine(o.topRight(), o.bottomRight());
+    const QRectF i = o.adjusted(1, 1, -1, -1);
+    p.setPen(Qt::black);
+    p.drawLine(i.topLeft(), i.topRight());
+    p.drawLine(i.topLeft(), i.bottomLeft());
+    p.setPen(QColor(192, 192, 192));
+    p.drawLine(i.bottomLeft(), i.bottomRight());
+    p.drawLine(i.topRight(), i.bottomRight());
+    p.restore();
+}
+
+static void drawLabel(QPainter& p, const Element& e, const QString& caption)
+{
+    QRectF r = pixelRect(e.rect);
+    if (!e.transparent)
+        p.fillRect(r, toQColor(e.background));
+    QRectF area = r;
+    if (e.border) {
+        drawSunkenFrame(p, r);
+        area = r.adjusted(2, 2, -2, -2);
+    }
+    if (caption.isEmpty())
+        return;
+    LabelLayout layout = layoutCaption(caption, e.font, area.width(), e.align);
+    drawLayout(p, caption, layout, e.font, area, toQColor(e.color));
+}
+
+static void drawButtonSheet(QPainter& p, const Element& e, const QString& caption)
+{
+    QRectF r = pixelRect(e.rect);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(r, QColor(192, 192, 192));
+    const QRectF o = r.adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(Qt::white);
+    p.drawLine(o.topLeft(), o.topRight());
+    p.drawLine(o.topLeft(), o.bottomLeft());
+    p.setPen(Qt::black);
+    p.drawLine(o.bottomLeft(), o.bottomRight());
+    p.drawLine(o.topRight(), o.bottomRight());
+    p.setPen(QColor(128, 128, 128));
+    const QRectF i = o.adjusted(1, 1, -1, -1);
+    p.drawLine(i.bottomLeft(), i.bottomRight());
+    p.drawLine(i.topRight(), i.bottomRight());
+    p.restore();
+    FontMetrics m(e.font);
+    LabelLayout layout = layoutCaption(caption, e.font, 1e6, Align::Left);
+    double w = layout.lines.empty() ? 0 : layout.lines[0].inkWidth;
+    QRectF area(r.left() + (r.width() - w) / 2, r.top() + (r.height() - m.lineHeight()) / 2, w + 1,
+                m.lineHeight());
+    drawLayout(p, caption, layout, e.font, area.united(QRectF(area.left(), area.top(), 1, 1)), Qt::black);
+}
+
+static void drawTextBoxSheet(QPainter& p, const Element& e, const QString& text)
+{
+    QRectF r = pixelRect(e.rect);
+    p.fillRect(r, Qt::white);
+    if (e.border)
+        drawSunkenFrame(p, r);
+    if (text.isEmpty())
+        return;
+    FontMetrics m(e.font);
+    LabelLayout layout = layoutCaption(text, e.font, 1e6, Align::Left);
+    double w = layout.lines[0].inkWidth;
+    QRectF inner = e.border ? r.adjusted(2, 2, -2, -2) : r;
+    QRectF area(inner.left() + (inner.width() - w) / 2, inner.top() + (inner.height() - m.lineHeight()) / 2,
+                w + 1, m.lineHeight());
+    p.save();
+    p.setClipRect(inner, Qt::IntersectClip);
+    drawLayout(p, text, layout, e.font, area, Qt::black);
+    p.restore();
+}
+
+void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTarget target,
+               PictureCache& cache, qreal dpr)
+{
+    const QRectF client(0, 0, def.client.width / 15.0, def.client.height / 15.0);
+    p.save();
+    p.setClipRect(client, Qt::IntersectClip);
+    p.fillRect(client, toQColor(def.backgroundColor()));
+    for (int i = int(def.elements.size()) - 1; i >= 0; --i) {
+        const Element& e = def.elements[size_t(i)];
+        const QString& text = state ? state->stateText(i) : e.caption;
+        switch (e.kind) {
+        case Kind::Label:
+            drawLabel(p, e, text);
+            break;
+        case Kind::Picture: {
+            QRectF r = imageRect(e);
+            if (!cache.renderer(e.image)) {
+                drawMissingPicture(p, r, e.image.section(QLatin1Char('/'), -1));
+            } else if (target == PaintTarget::Screen) {
+                p.drawPixmap(r.topLeft(), cache.pixmap(e, dpr));
+            } else {
+                p.save();
+                p.setRenderHint(QPainter::Antialiasing);
+                cache.renderer(e.image)->render(&p, r);
+                p.restore();
+            }
+            break;
+        }
+        case Kind::Line: {
+            p.save();
+            QPen pen(toQColor(e.color), e.lineWidth);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            // Pixel-centred so that one-pixel lines stay sharp.
+            const double o = (e.lineWidth % 2) ? 0.5 : 0.0;
+            p.drawLine(QPointF(e.x1 / 15.0 + o, e.y1 / 15.0 + o), QPointF(e.x2 / 15.0 + o, e.y2 / 15.0 + o));
+            p.restore();
+            break;
+        }
+        case Kind::Button:
+            if (target == PaintTarget::Sheet)
+                drawButtonSheet(p, e, text);
+            break;
+        case Kind::TextBox:
+            if (target == PaintTarget::Sheet)
+                drawTextBoxSheet(p, e, text);
+            break;
+        }
+    }
+    p.restore();
+}
+
+int hitTest(const PageDef& def, QPointF point)
+{
+    for (size_t i = 0; i < def.elements.size(); ++i) {
+        const Element& e = def.elements[i];
+        if (!e.takesPointer())
+            continue;
+        // Half-open rectangles in twips, probed at the pixel's centre.
+        if (e.rect.contains(int(std::floor(point.x() * 15)), int(std::floor(point.y() * 15))))
+            return int(i);
+    }
+    return -1;
+}
+
+}  // namespace ox

@@ -1,0 +1,433 @@
+#include "shell/pagewindow.h"
+
+#include "shell/fonts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace ox {
+
+namespace {
+
+class View : public WindowView {
+public:
+    explicit View(LiveWindow& w) : window_(new PageWindow(w)) {}
+    ~View() override
+    {
+        if (window_)
+            window_->deleteLater();
+    }
+    void elementChanged(int index) override
+    {
+        if (window_)
+            window_->updateElement(index);
+    }
+    void showWindow(bool firstTime) override
+    {
+        if (!window_)
+            return;
+        window_->show();
+        if (firstTime) {
+            // Focus to the focusable element with the lowest tab position.
+            const PageDef& d = window_->def();
+            int best = -1;
+            for (size_t i = 0; i < d.elements.size(); ++i)
+                if (d.elements[i].focusable() && (best < 0 || d.elements[i].tab < d.elements[size_t(best)].tab))
+                    best = int(i);
+            if (best >= 0)
+                if (QWidget* w = window_->widgetFor(d.elements[size_t(best)].name))
+                    w->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    void raiseWindow() override
+    {
+        if (!window_)
+            return;
+        window_->raise();
+        window_->activateWindow();
+    }
+    PageWindow* window() const { return window_; }
+    void destroyWindow() override
+    {
+        if (!window_)
+            return;
+        // Off the screen at once; freed by the event loop, since one of the
+        // window's own handlers may still be running.
+        window_->detach();
+        window_->hide();
+        window_->deleteLater();
+        window_ = nullptr;
+    }
+
+private:
+    QPointer<PageWindow> window_;
+};
+
+QString menuText(const QString& caption)
+{
+    QString t = caption;
+    t.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return t;
+}
+
+// Windows-1252 code of a typed character (KeyPress argument).
+int cp1252Code(QChar c)
+{
+    static const char16_t extras[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (extras[i] == u)
+            return 0x80 + i;
+    return '?';
+}
+
+}  // namespace
+
+QPoint PageWindow::designOrigin()
+{
+    static QPoint origin = [] {
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (!s)
+            return QPoint(0, 0);
+        QRect g = s->availableGeometry();
+        int x = g.width() > 800 ? (g.width() - 800) / 2 : 0;
+        int y = g.height() > 600 ? (g.height() - 600) / 2 : 0;
+        return g.topLeft() + QPoint(x, y);
+    }();
+    return origin;
+}
+
+QIcon appIcon()
+{
+    static QIcon icon(QStringLiteral(":/icons/app.svg"));
+    return icon;
+}
+
+QCursor cursorFor(CursorKind k)
+{
+    static QHash<int, QCursor> cache;
+    if (k == CursorKind::Arrow)
+        return QCursor(Qt::ArrowCursor);
+    auto it = cache.find(int(k));
+    if (it != cache.end())
+        return *it;
+    static const char* files[] = {"", ":/cursors/mouse.svg", ":/cursors/aeroplane.svg", ":/cursors/magnifier.svg",
+                                  ":/cursors/scissors.svg"};
+    QSvgRenderer r(QString::fromLatin1(files[int(k)]));
+    QCursor c(Qt::PointingHandCursor);
+    if (r.isValid()) {
+        qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+        QPixmap pm(QSize(int(32 * dpr), int(32 * dpr)));
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        r.render(&p, QRectF(0, 0, 32, 32));
+        p.end();
+        c = QCursor(pm, 16, 16);
+    }
+    return *cache.insert(int(k), c);
+}
+
+PageCanvas::PageCanvas(PageWindow* owner) : QWidget(owner), owner_(owner)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PageCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintPage(p, owner_->def(), owner_->live(), PaintTarget::Screen, owner_->pictures(), devicePixelRatioF());
+}
+
+void PageCanvas::mousePressEvent(QMouseEvent* e)
+{
+    pressed_ = e->button() == Qt::LeftButton ? hitTest(owner_->def(), e->position()) : -2;
+}
+
+void PageCanvas::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || pressed_ == -2)
+        return;
+    int target = hitTest(owner_->def(), e->position());
+    int was = pressed_;
+    pressed_ = -2;
+    if (target == was && rect().contains(e->position().toPoint()))
+        owner_->clickTarget(target);
+}
+
+void PageCanvas::mouseMoveEvent(QMouseEvent* e)
+{
+    int target = hitTest(owner_->def(), e->position());
+    CursorKind k = target >= 0 ? owner_->def().elements[size_t(target)].cursor : CursorKind::Arrow;
+    setCursor(cursorFor(k));
+}
+
+PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def())
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (def_.caption.isEmpty()) {
+        flags |= Qt::FramelessWindowHint;
+        frame_ = 2;
+    } else {
+        flags |= Qt::WindowTitleHint;
+    }
+    setWindowFlags(flags);
+    setWindowTitle(def_.caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    if (def_.appIcon)
+        setWindowIcon(appIcon());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(frame_, frame_, frame_, frame_);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    buildMenus();
+    if (menuBar_)
+        layout->setMenuBar(menuBar_);
+    canvas_ = new PageCanvas(this);
+    const QSize client(qRound(def_.client.width / 15.0), qRound(def_.client.height / 15.0));
+    canvas_->setFixedSize(client);
+    layout->addWidget(canvas_);
+    buildWidgets();
+
+    const int mb = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    const QPoint o = designOrigin();
+    const QPoint clientPos(o.x() + qRound(def_.client.left / 15.0), o.y() + qRound(def_.client.top / 15.0));
+    setGeometry(QRect(clientPos - QPoint(frame_, frame_ + mb),
+                      QSize(client.width() + 2 * frame_, client.height() + mb + 2 * frame_)));
+}
+
+PageWindow::~PageWindow() = default;
+
+void PageWindow::buildMenus()
+{
+    if (def_.menus.empty())
+        return;
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    menuBar_->setFont(widgetFont(FontSpec{Face::MsSansSerif, 825, false, false}));
+    std::function<void(QMenu*, const MenuItem&)> addItem = [&](QMenu* parent, const MenuItem& m) {
+        if (m.separator()) {
+            parent->addSeparator();
+            return;
+        }
+        if (!m.children.empty()) {
+            QMenu* sub = parent->addMenu(menuText(m.caption));
+            for (const MenuItem& c : m.children)
+                addItem(sub, c);
+            return;
+        }
+        QAction* a = parent->addAction(menuText(m.caption));
+        QString name = m.name;
+        connect(a, &QAction::triggered, this, [this, name] {
+            if (live_)
+                live_->registry().raise(*live_, name, Event::Click);
+        });
+    };
+    for (const MenuItem& m : def_.menus) {
+        if (!m.children.empty()) {
+            QMenu* menu = menuBar_->addMenu(menuText(m.caption));
+            for (const MenuItem& c : m.children)
+                addItem(menu, c);
+        } else {
+            QAction* a = menuBar_->addAction(menuText(m.caption));
+            QString name = m.name;
+            connect(a, &QAction::triggered, this, [this, name] {
+                if (live_)
+                    live_->registry().raise(*live_, name, Event::Click);
+            });
+        }
+    }
+}
+
+void PageWindow::buildWidgets()
+{
+    widgets_.assign(def_.elements.size(), nullptr);
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    for (size_t i = 0; i < def_.elements.size(); ++i) {
+        const Element& e = def_.elements[i];
+        QRect r = pixelRect(e.rect).toRect();
+        if (e.kind == Kind::Button) {
+            auto* b = new QPushButton(e.caption, canvas_);
+            b->setFont(widgetFont(e.font));
+            b->setGeometry(r);
+            b->setAutoDefault(false);
+            b->setDefault(false);
+            b->setFocusPolicy(Qt::StrongFocus);
+            b->installEventFilter(this);
+            QString name = e.name;
+            connect(b, &QPushButton::clicked, this, [this, name] {
+                if (live_)
+                    live_->registry().raise(*live_, name, Event::Click);
+            });
+            widgets_[i] = b;
+            focusOrder.push_back({e.tab, b});
+        } else if (e.kind == Kind::TextBox) {
+            auto* t = new QLineEdit(canvas_);
+            t->setFont(widgetFont(e.font));
+            t->setGeometry(r);
+            t->setAlignment(Qt::AlignCenter);
+            t->setFrame(e.border);
+            t->setTextMargins(0, 0, 0, 0);
+            t->setFocusPolicy(Qt::StrongFocus);
+            t->installEventFilter(this);
+            int index = int(i);
+            connect(t, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+                if (live_)
+                    live_->userEdited(index, text);
+            });
+            widgets_[i] = t;
+            focusOrder.push_back({e.tab, t});
+        }
+    }
+    std::stable_sort(focusOrder.begin(), focusOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 1; k < focusOrder.size(); ++k)
+        QWidget::setTabOrder(focusOrder[k - 1].second, focusOrder[k].second);
+}
+
+QWidget* PageWindow::widgetFor(const QString& element) const
+{
+    int i = def_.indexOf(element);
+    return i < 0 ? nullptr : widgets_[size_t(i)];
+}
+
+void PageWindow::updateElement(int index)
+{
+    if (QWidget* w = widgets_[size_t(index)]) {
+        if (auto* t = qobject_cast<QLineEdit*>(w)) {
+            if (t->text() != live_->stateText(index))
+                t->setText(live_->stateText(index));
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            b->setText(live_->stateText(index));
+        }
+        return;
+    }
+    canvas_->update(pixelRect(def_.elements[size_t(index)].rect).toAlignedRect());
+}
+
+void PageWindow::detach() { live_ = nullptr; }
+
+void PageWindow::clickTarget(int index)
+{
+    if (!live_)
+        return;
+    live_->registry().raise(*live_, index < 0 ? QStringLiteral("Form") : def_.elements[size_t(index)].name,
+                            Event::Click);
+}
+
+bool PageWindow::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (ev->type() != QEvent::KeyPress || !live_)
+        return QWidget::eventFilter(obj, ev);
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    if (auto* b = qobject_cast<QPushButton*>(obj)) {
+        // Enter presses the focused button, as the space bar does.
+        if (enter && ke->modifiers() == Qt::NoModifier) {
+            b->click();
+            return true;
+        }
+        return false;
+    }
+    if (auto* t = qobject_cast<QLineEdit*>(obj)) {
+        int code = 0;
+        if (enter)
+            code = 13;
+        else if (ke->key() == Qt::Key_Backspace)
+            code = 8;
+        else if (ke->key() == Qt::Key_Escape)
+            code = 27;
+        else if (!ke->text().isEmpty() && ke->text()[0].unicode() != 0x7F)
+            code = cp1252Code(ke->text()[0]);
+        if (code == 0)
+            return false;
+        int index = int(std::find(widgets_.begin(), widgets_.end(), t) - widgets_.begin());
+        QPointer<QLineEdit> guard(t);
+        LiveWindow* w = live_;
+        w->registry().raise(*w, def_.elements[size_t(index)].name, Event::KeyPress, &code);
+        // The character goes on into the box unless its window went away.
+        if (!guard || !live_)
+            return true;
+        return code == 0 || enter;
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void PageWindow::closeEvent(QCloseEvent* e)
+{
+    // A close from the window manager: the main window asks first, any other
+    // window is unloaded through the registry.
+    e->ignore();
+    if (!live_)
+        return;
+    Registry& reg = live_->registry();
+    if (def_.name == QLatin1String("Form1"))
+        reg.show(QStringLiteral("Form20"));
+    else
+        reg.unload(def_.name);
+}
+
+void PageWindow::paintEvent(QPaintEvent*)
+{
+    if (!frame_)
+        return;
+    // Raised frame around the client area of a window without title bar.
+    QPainter p(this);
+    const QRectF o = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QColor(223, 223, 223));
+    p.drawLine(o.topLeft(), o.topRight());
+    p.drawLine(o.topLeft(), o.bottomLeft());
+    p.setPen(Qt::black);
+    p.drawLine(o.bottomLeft(), o.bottomRight());
+    p.drawLine(o.topRight(), o.bottomRight());
+    const QRectF i = o.adjusted(1, 1, -1, -1);
+    p.setPen(Qt::white);
+    p.drawLine(i.topLeft(), i.topRight());
+    p.drawLine(i.topLeft(), i.bottomLeft());
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(i.bottomLeft(), i.bottomRight());
+    p.drawLine(i.topRight(), i.bottomRight());
+}
+
+PageWindow* pageWindowOf(const LiveWindow& w)
+{
+    auto* v = dynamic_cast<View*>(w.view());
+    return v ? v->window() : nullptr;
+}
+
+std::unique_ptr<WindowView> QtViewHost::createView(LiveWindow& w) { return std::make_unique<View>(w); }
+
+void QtViewHost::processPendingEvents() { QCoreApplication::processEvents(); }
+
+void QtViewHost::messageBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok);
+    box.exec();
+}
+
+void QtViewHost::quit() { QCoreApplication::exit(0); }
+
+}  // namespace ox

@@ -1,0 +1,88 @@
+// The one generic window class: shows any page definition. A canvas paints
+// the elements; push buttons and text boxes are real Qt widgets over it.
+#pragma once
+
+#include "shell/pagepainter.h"
+#include "shell/registry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QMenuBar;
+class QLineEdit;
+
+namespace ox {
+
+class PageWindow;
+
+class PageCanvas : public QWidget {
+public:
+    explicit PageCanvas(PageWindow* owner);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    PageWindow* owner_;
+    int pressed_ = -2;  // target under the last press; -2 none
+};
+
+class PageWindow : public QWidget {
+public:
+    PageWindow(LiveWindow& w);
+    ~PageWindow() override;
+
+    LiveWindow* live() const { return live_; }
+    const PageDef& def() const { return def_; }
+    PageCanvas* canvas() const { return canvas_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    QWidget* widgetFor(const QString& element) const;
+    PictureCache& pictures() { return pictures_; }
+
+    void updateElement(int index);
+    void detach();  // the window was unloaded: no more events to the registry
+    void clickTarget(int index);  // -1: the window itself
+
+    // Where the design area's top-left corner stands on the screen.
+    static QPoint designOrigin();
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+    void closeEvent(QCloseEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void buildMenus();
+    void buildWidgets();
+
+    LiveWindow* live_;
+    const PageDef& def_;
+    PageCanvas* canvas_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    std::vector<QWidget*> widgets_;  // by element index; nullptr for painted elements
+    PictureCache pictures_;
+    int frame_ = 0;  // outer frame of an untitled window
+    friend class PageCanvas;
+};
+
+class QtViewHost : public ViewHost {
+public:
+    std::unique_ptr<WindowView> createView(LiveWindow& w) override;
+    void processPendingEvents() override;
+    void messageBox(const QString& text) override;
+    void quit() override;
+};
+
+// The cursor picture of a cursor kind (32 x 32, hot spot at the centre).
+QCursor cursorFor(CursorKind k);
+QIcon appIcon();
+
+// The widget that shows a live window (nullptr without a Qt view).
+PageWindow* pageWindowOf(const LiveWindow& w);
+
+}  // namespace ox

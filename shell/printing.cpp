@@ -1,0 +1,121 @@
+#include "shell/printing.h"
+
+#include "shell/pagepainter.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace ox {
+
+void printList(Registry& reg, const QStringList& list)
+{
+    for (const QString& name : list) {
+        if (reg.ended())
+            return;
+        bool ok = false;
+        try {
+            LiveWindow& w = reg.window(name);
+            ok = reg.printBackend() && reg.printBackend()->printSheet(w);
+        } catch (...) {
+            ok = false;
+        }
+        if (!ok)
+            reg.messageBox(QString::fromUtf8(kPrintError));
+    }
+}
+
+void Call::print(const QStringList& list) const { printList(reg_, list); }
+
+QPageLayout::Orientation bestOrientation(const PageDef& def, const QPageLayout& layout)
+{
+    // The orientation whose printable area takes the window at the larger scale.
+    QSizeF portrait = layout.pageSize().size(QPageSize::Inch);
+    QMarginsF m = layout.margins(QPageLayout::Inch);
+    auto scaleFor = [&](double pw, double ph) {
+        double w = pw - m.left() - m.right(), h = ph - m.top() - m.bottom();
+        return std::min(w * 1440 / def.client.width, h * 1440 / def.client.height);
+    };
+    double sp = scaleFor(portrait.width(), portrait.height());
+    double sl = scaleFor(portrait.height(), portrait.width());
+    return sl > sp ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+void drawSheet(QPainter& p, QPagedPaintDevice& device, const LiveWindow& w)
+{
+    const PageDef& def = w.def();
+    const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const double dpi = device.logicalDpiX();
+    // Design pixels are 1/96 inch: true size is dpi/96 device pixels each.
+    double scale = dpi / 96.0;
+    const double wPx = def.client.width / 15.0, hPx = def.client.height / 15.0;
+    scale = std::min({scale, paint.width() / wPx, paint.height() / hPx});
+    p.save();
+    p.translate((paint.width() - wPx * scale) / 2, 0);
+    p.scale(scale, scale);
+    PictureCache cache;
+    paintPage(p, def, &w, PaintTarget::Sheet, cache);
+    p.restore();
+}
+
+bool DefaultPrinterBackend::printSheet(const LiveWindow& w)
+{
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull() || info.printerName().isEmpty())
+        return false;
+    QPrinter printer(info, QPrinter::HighResolution);
+    // With no usable printer Qt silently falls back to PDF output: that is a failure.
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return false;
+    printer.setDocName(w.caption().isEmpty() ? w.name() : w.caption());
+    printer.setFullPage(false);
+    printer.setPageOrientation(bestOrientation(w.def(), printer.pageLayout()));
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    drawSheet(p, printer, w);
+    return p.end();
+}
+
+struct PdfFileBackend::Impl {
+    explicit Impl(const QString& path) : writer(path) {}
+    QPdfWriter writer;
+    QPainter painter;
+};
+
+PdfFileBackend::PdfFileBackend(const QString& path) : d_(new Impl(path))
+{
+    d_->writer.setResolution(1200);
+    d_->writer.setPageSize(QPageSize(QPageSize::A4));
+    d_->writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+
+PdfFileBackend::~PdfFileBackend()
+{
+    finish();
+    delete d_;
+}
+
+bool PdfFileBackend::printSheet(const LiveWindow& w)
+{
+    d_->writer.setPageOrientation(bestOrientation(w.def(), d_->writer.pageLayout()));
+    if (pages_ == 0) {
+        if (!d_->painter.begin(&d_->writer))
+            return false;
+    } else if (!d_->writer.newPage()) {
+        return false;
+    }
+    drawSheet(d_->painter, d_->writer, w);
+    ++pages_;
+    return true;
+}
+
+bool PdfFileBackend::finish()
+{
+    if (d_->painter.isActive())
+        return d_->painter.end();
+    return true;
+}
+
+}  // namespace ox
