@@ -62,11 +62,10 @@ const QByteArray& faceData(const QString& file)
     return *it;
 }
 
-const QRawFont& rawFontFor(const FontSpec& spec)
+const QRawFont& rawFontFor(const FontSpec& spec, double px)
 {
     static QHash<QString, QRawFont> cache;
     const QString file = faceFile(spec);
-    const int px = pixelSizeOf(spec);
     const QString key = file + QLatin1Char('@') + QString::number(px);
     auto it = cache.find(key);
     if (it == cache.end())
@@ -81,26 +80,42 @@ int pixelSizeOf(const FontSpec& spec) { return int(std::lround(spec.centiPoints 
 FontMetrics::FontMetrics(const FontSpec& spec) : spec_(spec)
 {
     if (spec.face == Face::MsSansSerif) {
+        // The face's bitmap sizes: 8, 10, 12, 14, 18 and 24 points (13, 16, 20,
+        // 24, 30 and 37 pixels high). The three larger ones are the 20-pixel
+        // strike scaled to their height.
         const MsssStrike* s = &kStrike20;
-        if (spec.centiPoints <= 825)
+        double height = 20;
+        if (spec.centiPoints <= 825) {
             s = &kStrike13;
-        else if (spec.centiPoints <= 975)
+            height = 13;
+        } else if (spec.centiPoints <= 975) {
             s = &kStrike16;
-        else if (spec.centiPoints > 1200)
-            scale_ = spec.centiPoints / 1200.0;
-        if (spec.centiPoints < 825)
-            scale_ = spec.centiPoints / 825.0;
+            height = 16;
+        } else if (spec.centiPoints <= 1200) {
+            height = 20;
+        } else if (spec.centiPoints <= 1400) {
+            height = 24;
+        } else if (spec.centiPoints <= 1950) {
+            height = 30;
+        } else {
+            height = 37;
+        }
+        scale_ = height / s->height;
         strike_ = s;
-        lineHeight_ = std::round(s->height * scale_);
+        // Outline glyphs at the em size that the bitmap size stands for.
+        const double em = s == &kStrike13 ? 11 : s == &kStrike16 ? 13 : 16;
+        drawPx_ = std::round(em * scale_ * 4) / 4;
+        lineHeight_ = height;
         ascent_ = std::round(s->ascent * scale_);
     } else {
+        drawPx_ = pixelSizeOf(spec);
         const QRawFont& f = rawFont();
         lineHeight_ = std::round(f.ascent() + f.descent());
         ascent_ = std::round(f.ascent());
     }
 }
 
-const QRawFont& FontMetrics::rawFont() const { return rawFontFor(spec_); }
+const QRawFont& FontMetrics::rawFont() const { return rawFontFor(spec_, drawPx_); }
 
 double FontMetrics::advance(QChar c) const
 {

@@ -31,6 +31,7 @@ private:
     FontSpec spec_;
     double lineHeight_ = 0, ascent_ = 0;
     double scale_ = 1;
+    double drawPx_ = 11;
     const void* strike_ = nullptr;
 };
 

@@ -1,0 +1,207 @@
+#include "tests/support/audit.h"
+
+#include "shell/fonts.h"
+#include "shell/pagepainter.h"
+#include "tests/support/testenv.h"
+
+#include <cmath>
+
+namespace oxtest {
+
+namespace {
+
+bool isLink(const ox::Element& e) { return e.kind == ox::Kind::Label && e.cursor != ox::CursorKind::Arrow; }
+
+QRectF textArea(const ox::Element& e)
+{
+    QRectF a = ox::pixelRect(e.rect);
+    return e.border ? a.adjusted(2, 2, -2, -2) : a;
+}
+
+ox::LabelLayout layoutOf(const ox::Element& e)
+{
+    return ox::layoutCaption(e.caption, e.font, textArea(e).width(), e.align);
+}
+
+QString wordAt(const QString& s, int i)
+{
+    int b = i, en = i;
+    while (b > 0 && s[b - 1] != ' ')
+        --b;
+    while (en < s.size() && s[en] != ' ')
+        ++en;
+    return s.mid(b, en - b);
+}
+
+// The caption fits: no glyph on a line below the bottom edge, no word cut at
+// the right edge.
+void checkFits(const ox::PageDef& d, const ox::Element& e, std::vector<AuditProblem>& out)
+{
+    if (e.caption.trimmed().isEmpty() || e.clipped)
+        return;
+    const QRectF area = textArea(e);
+    const ox::LabelLayout lay = layoutOf(e);
+    for (size_t l = 0; l < lay.lines.size(); ++l) {
+        const ox::LaidLine& ln = lay.lines[l];
+        bool ink = false;
+        for (int i = ln.begin; i < ln.end; ++i)
+            ink = ink || e.caption[i] != ' ';
+        if (ink && (l + 1) * lay.lineHeight > area.height() + 0.5) {
+            int i = ln.begin;
+            while (e.caption[i] == ' ')
+                ++i;
+            out.push_back({d.name, e.name,
+                           QString("\"%1\" falls below the bottom edge (line %2)").arg(wordAt(e.caption, i)).arg(l + 1)});
+            return;
+        }
+        if (ln.end < e.caption.size() && ln.end > ln.begin && e.caption[ln.end - 1] != ' ' &&
+            e.caption[ln.end] != ' ') {
+            out.push_back({d.name, e.name,
+                           QString("the word \"%1\" is cut at the right edge").arg(wordAt(e.caption, ln.end))});
+            return;
+        }
+    }
+}
+
+struct Ink {
+    QRectF box;
+    int index;
+};
+
+std::vector<Ink> inkOf(const ox::Element& e)
+{
+    std::vector<Ink> out;
+    const QRectF area = textArea(e);
+    const ox::LabelLayout lay = layoutOf(e);
+    ox::FontMetrics m(e.font);
+    const int visible = lay.visibleLines(area.height());
+    for (int l = 0; l < visible; ++l) {
+        const ox::LaidLine& ln = lay.lines[size_t(l)];
+        for (int i = ln.begin; i < ln.end; ++i)
+            if (e.caption[i] != ' ')
+                out.push_back({QRectF(area.left() + ln.x[size_t(i - ln.begin)], area.top() + l * lay.lineHeight,
+                                      m.advance(e.caption[i]), lay.lineHeight),
+                               i});
+    }
+    return out;
+}
+
+double overlap(double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0); }
+
+// A hyperlink word lies over a gap of the sentence beneath it: no glyph of the
+// sentence under the word, and the sentence's words close on either side.
+void checkLink(const ox::PageDef& d, size_t k, std::vector<AuditProblem>& out)
+{
+    const ox::Element& link = d.elements[k];
+    std::vector<Ink> word = inkOf(link);
+    if (word.empty())
+        return;
+    QRectF wordBox;
+    for (const Ink& g : word)
+        wordBox = wordBox.isNull() ? g.box : wordBox.united(g.box);
+    ox::FontMetrics lm(link.font);
+    const double blank = lm.advance(' ');
+    for (size_t s = k + 1; s < d.elements.size(); ++s) {
+        const ox::Element& sent = d.elements[s];
+        if (sent.kind != ox::Kind::Label || isLink(sent) || sent.caption.trimmed().isEmpty())
+            continue;
+        if (!ox::pixelRect(sent.rect).intersects(ox::pixelRect(link.rect)))
+            continue;
+        std::vector<Ink> ink = inkOf(sent);
+        double leftGap = 1e9, rightGap = 1e9;
+        bool sameLine = false;
+        for (const Ink& g : ink) {
+            const double v = overlap(g.box.top(), g.box.bottom(), wordBox.top(), wordBox.bottom());
+            if (v <= 3)
+                continue;
+            sameLine = true;
+            const double h = overlap(g.box.left(), g.box.right(), wordBox.left(), wordBox.right());
+            if (h > 0.5) {
+                out.push_back({d.name, link.name,
+                               QString("glyph '%1' of %2 (\"%3\") lies under the link")
+                                   .arg(sent.caption[g.index])
+                                   .arg(sent.name, wordAt(sent.caption, g.index))});
+                return;
+            }
+            if (g.box.right() <= wordBox.left() + 0.5)
+                leftGap = std::min(leftGap, wordBox.left() - g.box.right());
+            else
+                rightGap = std::min(rightGap, g.box.left() - wordBox.right());
+        }
+        if (!sameLine)
+            continue;
+        // The word reads as part of the sentence: at most a few blanks apart.
+        const double tolerance = 3 * blank + 1;
+        if (leftGap < 1e9 && leftGap > tolerance)
+            out.push_back({d.name, link.name,
+                           QString("the link stands %1 px after the text of %2 before it").arg(leftGap).arg(sent.name)});
+        if (rightGap < 1e9 && rightGap > tolerance)
+            out.push_back({d.name, link.name,
+                           QString("the text of %1 resumes %2 px after the link").arg(sent.name).arg(rightGap)});
+    }
+}
+
+// In guide windows a run of three or more blanks that no link covers ends its
+// line: the next word starts at the left edge of a new line.
+void checkRuns(const ox::PageDef& d, size_t s, std::vector<AuditProblem>& out)
+{
+    const ox::Element& e = d.elements[s];
+    if (e.kind != ox::Kind::Label || isLink(e) || e.align != ox::Align::Left || e.clipped)
+        return;
+    const QString& c = e.caption;
+    const QRectF area = textArea(e);
+    const ox::LabelLayout lay = layoutOf(e);
+    int i = 0;
+    while (i < c.size()) {
+        if (c[i] != ' ') {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < c.size() && c[j] == ' ')
+            ++j;
+        const int run = j - i;
+        if (run >= 3 && i > 0 && j < c.size()) {
+            // Covered when a link lies over the place where the run starts.
+            bool covered = false;
+            ox::LabelLayout::Place p = lay.placeOf(i);
+            if (p.line >= 0) {
+                const QRectF start(area.left() + p.x, area.top() + p.line * lay.lineHeight, 4 * 4, lay.lineHeight);
+                for (size_t k = 0; k < s; ++k)
+                    if (isLink(d.elements[k]) && ox::pixelRect(d.elements[k].rect).intersects(start))
+                        covered = true;
+            }
+            ox::LabelLayout::Place next = lay.placeOf(j);
+            if (!covered && next.line >= 0 && next.line < lay.visibleLines(area.height()) && next.x > 0.5)
+                out.push_back({d.name, e.name,
+                               QString("the run of %1 blanks before \"%2\" does not end its line (the word stands at "
+                                       "x = %3 px on line %4)")
+                                   .arg(run)
+                                   .arg(wordAt(c, j))
+                                   .arg(next.x)
+                                   .arg(next.line + 1)});
+        }
+        i = j;
+    }
+}
+
+}  // namespace
+
+std::vector<AuditProblem> auditWindow(const ox::PageDef& d)
+{
+    std::vector<AuditProblem> out;
+    const bool guide = d.kind == ox::WindowKind::GuidePage || d.kind == ox::WindowKind::PopUp;
+    for (size_t i = 0; i < d.elements.size(); ++i) {
+        const ox::Element& e = d.elements[i];
+        if (e.kind != ox::Kind::Label)
+            continue;
+        checkFits(d, e, out);
+        if (isLink(e))
+            checkLink(d, i, out);
+        else if (guide)
+            checkRuns(d, i, out);
+    }
+    return out;
+}
+
+}  // namespace oxtest
