@@ -1,0 +1,204 @@
+// The generic window on the screen: pointer targeting, cursors, focus and
+// keys, the platform's close, and the main window with its table of contents.
+#include "shell/guide.h"
+#include "tests/support/testenv.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace ox;
+
+namespace {
+
+// A page whose elements overlap in the ways the guide uses:
+// a transparent empty label over a picture, a label wholly under the
+// picture, a line across the picture and one over the bare background.
+PageDef pointerFixture(QStringList& clicks)
+{
+    PageDef d;
+    d.name = "Form90";
+    d.caption = "fixture";
+    d.client = {0, 0, 6000, 4500};
+    d.background = colors::white;
+    d.elements = {
+        button("Command2", {4200, 3900, 1335, 375}, "Suivant >>").tabPos(3),
+        textBox("Text1", {4200, 3300, 855, 285}).tabPos(2),
+        button("Command1", {2700, 3900, 1335, 375}, "<< Précédent").tabPos(1),
+        link("Label1", {300, 300, 900, 255}, "", CursorKind::Mouse),
+        line("Line1", 0, 1500, 3000, 1500),
+        line("Line2", 3300, 600, 5700, 600),
+        picture("Image1", {0, 0, 3000, 3000}, ":/none.svg", 200, 200),
+        label("Label2", {600, 2100, 600, 255}, "dessous"),
+    };
+    for (const char* e : {"Form", "Label1", "Image1", "Label2", "Command1", "Command2"})
+        d.onClick(e, [&clicks, e](Call&) { clicks << e; });
+    d.on("Text1", Event::KeyPress, [&clicks](Call& c) { clicks << "key" + QString::number(c.key()); });
+    d.on("Text1", Event::Change, [&clicks](Call& c) { clicks << "change:" + c.self().text("Text1"); });
+    return d;
+}
+
+}  // namespace
+
+class PageWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pointerTargets_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("empty transparent label over the picture") << 450 << 420 << "Label1";
+        QTest::newRow("picture") << 1500 << 900 << "Image1";
+        QTest::newRow("label wholly under the picture") << 900 << 2220 << "Image1";
+        QTest::newRow("line across the picture") << 1500 << 1500 << "Image1";
+        QTest::newRow("line over the background") << 4500 << 600 << "Form";
+        QTest::newRow("background") << 4500 << 1500 << "Form";
+    }
+    void pointerTargets()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(QString, target);
+        QStringList clicks;
+        oxtest::Program prog;
+        prog.reg.addDefinition(pointerFixture(clicks));
+        prog.reg.show("Form90");
+        prog.clickAt("Form90", x, y);
+        QCOMPARE(clicks, QStringList{target});
+    }
+
+    void customCursorOverALink()
+    {
+        QStringList clicks;
+        oxtest::Program prog;
+        prog.reg.addDefinition(pointerFixture(clicks));
+        prog.reg.show("Form90");
+        QWidget* canvas = prog.page("Form90")->canvas();
+        QTest::mouseMove(canvas, QPoint(30, 28));
+        QVERIFY(canvas->cursor().shape() != Qt::ArrowCursor);
+        QTest::mouseMove(canvas, QPoint(100, 60));
+        QCOMPARE(canvas->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void focusFollowsTabPositions()
+    {
+        QStringList clicks;
+        oxtest::Program prog;
+        prog.reg.addDefinition(pointerFixture(clicks));
+        prog.reg.show("Form90");
+        ox::PageWindow* p = prog.page("Form90");
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QCOMPARE(QApplication::focusWidget(), p->widgetFor("Command1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p->widgetFor("Text1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p->widgetFor("Command2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p->widgetFor("Command1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), p->widgetFor("Command2"));
+    }
+
+    void keysOnButtonsAndBoxes()
+    {
+        QStringList clicks;
+        oxtest::Program prog;
+        prog.reg.addDefinition(pointerFixture(clicks));
+        prog.reg.show("Form90");
+        ox::PageWindow* p = prog.page("Form90");
+        QTest::keyClick(p->widgetFor("Command1"), Qt::Key_Return);
+        QTest::keyClick(p->widgetFor("Command1"), Qt::Key_Space);
+        QTest::keyClick(p->widgetFor("Command1"), Qt::Key_Escape);
+        QCOMPARE(clicks, (QStringList{"Command1", "Command1"}));
+        clicks.clear();
+        auto* box = static_cast<QLineEdit*>(p->widgetFor("Text1"));
+        QTest::keyClicks(box, "2,5");
+        QTest::keyClick(box, Qt::Key_Return);
+        // KeyPress before each character reaches the box; Enter changes nothing.
+        QCOMPARE(clicks, (QStringList{"key50", "change:2", "key44", "change:2,", "key53", "change:2,5", "key13"}));
+        QCOMPARE(prog.reg.live("Form90")->text("Text1"), QString("2,5"));
+    }
+
+    void platformCloseUnloadsOrAsks()
+    {
+        oxtest::Program prog;
+        prog.start();
+        prog.reg.show("Form54");
+        prog.page("Form54")->close();
+        QVERIFY(!prog.reg.live("Form54"));
+        prog.page("Form1")->close();
+        QVERIFY(prog.reg.live("Form1"));
+        QVERIFY(prog.visible("Form20"));
+    }
+
+    void mainWindowAtStartUp()
+    {
+        oxtest::Program prog;
+        prog.start();
+        ox::PageWindow* p = prog.page("Form1");
+        QCOMPARE(prog.live(), QStringList{"Form1"});
+        QCOMPARE(p->windowTitle(), QString("Ouvrix mur de clôture"));
+        QCOMPARE(p->canvas()->size(), QSize(750, 416));
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QCOMPARE(QApplication::focusWidget(), p->widgetFor("Command1"));
+        QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(p->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    }
+
+    void tableOfContents()
+    {
+        oxtest::Program prog;
+        prog.start();
+        QMenuBar* bar = prog.page("Form1")->menuBar();
+        QStringList top;
+        for (QAction* a : bar->actions())
+            top << a->text().replace("&&", "&");
+        QCOMPARE(top, (QStringList{"Matériel nécessaire", "Fondation", "Mur parpaing", "Poteaux BA ",
+                                   "Chaînage sur parpaing", "Cadette", "Pose grillage", "Quantité", "?"}));
+        // The separator of "Mur parpaing" cannot be chosen.
+        QList<QAction*> mur = bar->actions()[2]->menu()->actions();
+        QCOMPARE(mur.size(), 5);
+        QVERIFY(mur[3]->isSeparator());
+        QCOMPARE(mur[4]->menu()->actions().size(), 2);
+    }
+
+    void leavesShowTheirWindow_data()
+    {
+        QTest::addColumn<QString>("leaf");
+        QTest::addColumn<QString>("window");
+        const char* rows[][2] = {{"mn", "Form12"},  {"pb", "Form12"},      {"mepc", "Form12"},
+                                 {"pg", "Form12"},  {"Qcadette", "Form12"}, {"Aide", "Form12"},
+                                 {"Apropos", "Form54"}, {"Tlc", "Form4"},  {"Clf", "Form10"},
+                                 {"Tldm", "Form11"}, {"App", "Form17"},    {"Rdp", "Form23"},
+                                 {"Mrs", "Form32"},  {"Pdp", "Form37"},    {"mp", "Form44"},
+                                 {"c", "Form43"},    {"f", "Form46"},      {"Cof", "Form48"},
+                                 {"Cou", "Form50"},  {"Cof2", "Form55"},   {"Qfondation", "Form21"},
+                                 {"Qparpaing", "Form39"}, {"Qchaînagesurparpaing", "Form51"}};
+        for (auto& r : rows)
+            QTest::newRow(r[0]) << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]);
+    }
+    void leavesShowTheirWindow()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(QString, window);
+        oxtest::Program prog;
+        prog.start();
+        if (!prog.reg.hasDefinition(window)) {
+            // A chapter not written yet: its leaf does nothing.
+            prog.choose("Form1", leaf);
+            QCOMPARE(prog.live(), QStringList{"Form1"});
+            return;
+        }
+        prog.choose("Form1", leaf);
+        prog.choose("Form1", leaf);
+        QVERIFY(prog.visible(window));
+        QCOMPARE(prog.live().count(window), 1);
+        QCOMPARE(prog.live().first(), QString("Form1"));
+    }
+};
+
+OX_TEST_MAIN(PageWindowTest)
+#include "test_page_window.moc"
