@@ -2,25 +2,70 @@
 
 #include "shell/registry.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace ox {
+
+namespace {
+
+// Runs one step of the routine; false when it failed (and so was skipped).
+template <class F>
+bool attempt(F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
 
 void closeAll(Registry& reg)
 {
-    try {
-        while (reg.count() > 1) {
-            // Scan from the start each time: the count and the order are read afresh.
-            int pos = 0;
-            while (reg.at(pos).caption() == reg.window(QStringLiteral("Form1")).caption())
-                ++pos;
-            reg.unload(reg.at(pos).name());
+    // Windows whose unload did not take are passed over from then on, so
+    // that the loop always ends.
+    std::vector<std::shared_ptr<LiveWindow>> stuck;
+    auto isStuck = [&](const LiveWindow& w) {
+        return std::any_of(stuck.begin(), stuck.end(), [&](const auto& s) { return s.get() == &w; });
+    };
+
+    for (;;) {
+        // The count is read again before every pass, hidden windows included.
+        int count = 0;
+        if (!attempt([&] { count = reg.count(); }) || count <= 1)
+            break;
+
+        // Scan from the start, past every window that bears the main window's
+        // caption, read afresh from Form1 at each comparison. A comparison
+        // that fails moves the scan on, as a match does.
+        int pos = 0;
+        for (; pos < count; ++pos) {
+            bool keep = true;
+            attempt([&] {
+                const LiveWindow& w = reg.at(pos);
+                keep = isStuck(w) || w.caption() == reg.window(QStringLiteral("Form1")).caption();
+            });
+            if (!keep)
+                break;
         }
-    } catch (...) {
-        // A failed step ends the scan: nothing is reported.
+        if (pos >= count)
+            break;  // only the main window is left (and any that would not go)
+
+        std::shared_ptr<LiveWindow> target;
+        attempt([&] { target = reg.liveShared(reg.at(pos).name()); });
+        if (!target)
+            break;
+        attempt([&] { reg.unload(target->name()); });
+        if (reg.live(target->name()) == target.get())
+            stuck.push_back(target);
     }
-    try {
-        reg.processPendingEvents();
-    } catch (...) {
-    }
+
+    // Repaints of the uncovered windows, and input that came in meanwhile.
+    attempt([&] { reg.processPendingEvents(); });
 }
 
 }  // namespace ox

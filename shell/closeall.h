@@ -3,8 +3,9 @@
 namespace ox {
 class Registry;
 
-// Unloads every live window, hidden ones too, but the main window (told
-// apart by its caption), then lets pending window events run. Errors are
-// ignored.
+// Clears the screen down to the main window: unloads every other live
+// window, hidden ones too, telling the main window apart by its caption, then
+// lets pending window events run. Errors are ignored: a step that fails is
+// skipped and nothing is reported.
 void closeAll(Registry& reg);
 }  // namespace ox

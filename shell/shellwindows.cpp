@@ -35,6 +35,8 @@ PageDef makeForm20()
         picture("Image1", {120, 0, 480, 480}, ":/icons/question.svg", 32, 32),
         label("Label1", {360, 480, 4335, 375}, "Voulez-vous réellement quitter Ouvrix ?").pt(975).clear(),
     };
+    // "OK": every other window goes (this dialog too, while its handler
+    // runs), then the main window, then the program ends.
     d.onClick("Command2", [](Call& c) {
         closeAll(c.registry());
         c.unload("Form1");
@@ -54,8 +56,9 @@ PageDef makeForm54()
         button("Command1", {5160, 4080, 1095, 375}, "Fermer").pt(975).normalWeight().tabPos(0),
         picture("Image3", {2400, 3000, 1620, 1500}, ":/art/shell/hammer.svg", 108, 100),
         picture("Image1", {840, 840, 480, 480}, ":/icons/app.svg", 32, 32),
-        // The contact line: 30 characters, a few lines down inside the box.
-        label("Label1", {720, 240, 5175, 2175}, blanks(366) + "Ouvrix - guide mur de clôture." + blanks(109))
+        // The framed box: the runs of blanks set the contact line (30
+        // characters) a few lines down inside it.
+        label("Label1", {720, 240, 5175, 2175}, blanks(366) + "Renseignements : votre vendeur" + blanks(109))
             .bg(colors::lightGrey)
             .framed()
             .tabPos(2),
