@@ -158,7 +158,7 @@ void PageCanvas::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintPage(p, owner_->def(), owner_->live(), PaintTarget::Screen, owner_->pictures(), devicePixelRatioF());
+    paintPage(p, owner_->def(), owner_->live(), PaintTarget::Screen, owner_->pictures(), p.device()->devicePixelRatioF());
 }
 
 void PageCanvas::mousePressEvent(QMouseEvent* e)
