@@ -102,8 +102,9 @@ FontMetrics::FontMetrics(const FontSpec& spec) : spec_(spec)
         }
         scale_ = height / s->height;
         strike_ = s;
-        // Outline glyphs at the em size that the bitmap size stands for.
-        const double em = s == &kStrike13 ? 11 : s == &kStrike16 ? 13 : 16;
+        // Outline glyphs at the em size whose widths fill the advance cells on
+        // average, so that words keep their even spacing.
+        const double em = s == &kStrike13 ? 11.5 : s == &kStrike16 ? 14 : 16.5;
         drawPx_ = std::round(em * scale_ * 4) / 4;
         lineHeight_ = height;
         ascent_ = std::round(s->ascent * scale_);
@@ -150,7 +151,7 @@ void loadEmbeddedFonts()
 QFont widgetFont(const FontSpec& spec)
 {
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(pixelSizeOf(spec));
+    f.setPixelSize(int(std::lround(FontMetrics(spec).drawPixelSize())));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setStyleStrategy(QFont::PreferOutline);

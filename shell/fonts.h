@@ -23,6 +23,7 @@ public:
     double ascent() const { return ascent_; }
     double textWidth(const QString& s) const;
     const FontSpec& spec() const { return spec_; }
+    double drawPixelSize() const { return drawPx_; }
 
     // The outline face that draws this font, at its pixel size.
     const QRawFont& rawFont() const;

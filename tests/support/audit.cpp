@@ -86,6 +86,8 @@ std::vector<Ink> inkOf(const ox::Element& e)
     return out;
 }
 
+const int kLineBreakRun = 8;
+
 double overlap(double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0); }
 
 // A hyperlink word lies over a gap of the sentence beneath it: no glyph of the
@@ -141,8 +143,9 @@ void checkLink(const ox::PageDef& d, size_t k, std::vector<AuditProblem>& out)
     }
 }
 
-// In guide windows a run of three or more blanks that no link covers ends its
-// line: the next word starts at the left edge of a new line.
+// In guide windows a long run of blanks that no link covers ends its line:
+// the next word starts at the left edge of a new line. Short runs (the blanks
+// after the "=>" of a step sentence) are part of the sentence.
 void checkRuns(const ox::PageDef& d, size_t s, std::vector<AuditProblem>& out)
 {
     const ox::Element& e = d.elements[s];
@@ -161,7 +164,7 @@ void checkRuns(const ox::PageDef& d, size_t s, std::vector<AuditProblem>& out)
         while (j < c.size() && c[j] == ' ')
             ++j;
         const int run = j - i;
-        if (run >= 3 && i > 0 && j < c.size()) {
+        if (run >= kLineBreakRun && i > 0 && j < c.size()) {
             // Covered when a link lies over the place where the run starts.
             bool covered = false;
             ox::LabelLayout::Place p = lay.placeOf(i);
