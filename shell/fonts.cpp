@@ -4,8 +4,10 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ox {
@@ -70,6 +72,30 @@ const QRawFont& rawFontFor(const FontSpec& spec, double px)
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, QRawFont(faceData(file), px, QFont::PreferNoHinting));
+    return *it;
+}
+
+// Printers and PDF files keep text as text only with a face that the font
+// database knows: glyphs of a face made from bare data come out as outlines.
+// The same face through the database, at the same size, for those devices.
+QRawFont pagedRawFont(const FontSpec& spec, const QRawFont& screen)
+{
+    static QHash<QString, QRawFont> cache;
+    const QString key = faceFile(spec) + QLatin1Char('@') + QString::number(screen.pixelSize());
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setBold(spec.bold);
+        f.setItalic(spec.italic);
+        f.setPixelSize(std::max(1, int(std::lround(screen.pixelSize()))));
+        f.setHintingPreference(QFont::PreferNoHinting);
+        QRawFont r = QRawFont::fromFont(f);
+        if (r.isValid() && r.familyName() == screen.familyName() && r.styleName() == screen.styleName())
+            r.setPixelSize(screen.pixelSize());
+        else
+            r = screen;
+        it = cache.insert(key, r);
+    }
     return *it;
 }
 
@@ -169,7 +195,9 @@ void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, con
                 const QRectF& area, const QColor& color)
 {
     FontMetrics m(font);
-    const QRawFont& raw = m.rawFont();
+    const bool paged = (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) ||
+                       (p.device() && p.device()->devType() == QInternal::Printer);
+    const QRawFont raw = paged ? pagedRawFont(font, m.rawFont()) : m.rawFont();
     if (!raw.isValid())
         return;
     p.save();
