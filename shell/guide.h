@@ -1,6 +1,8 @@
 // Behaviours shared by the guide pages, as pieces that the chapter
 // definitions use declaratively: the hyperlink look, underline lines, back
-// and next buttons, and handlers written as ordered steps.
+// and next buttons, handlers written as ordered steps, pop-ups and the parts
+// that close them, owning pages and the events on which they unload their
+// pop-ups, and the "Fichier" menus with their print entries and "Fermer".
 #pragma once
 
 #include "shell/model.h"
@@ -23,18 +25,62 @@ Element text(const QString& name, TwipRect r, const QString& caption, int centiP
 
 // One step of a handler.
 struct Step {
-    enum Op { Show, Unload, Print } op;
+    enum Op { Show, Unload, Print, UnloadSelf } op;
     QStringList windows;
 };
 inline Step show(const QString& w) { return {Step::Show, {w}}; }
 inline Step unload(const QString& w) { return {Step::Unload, {w}}; }
 inline Step print(const QStringList& list) { return {Step::Print, list}; }
+// Unloads the window that the handler runs on.
+inline Step unloadSelf() { return {Step::UnloadSelf, {}}; }
+// One unload per window, in the order given.
+std::vector<Step> unloadEach(const QStringList& windows);
 
 // A handler that carries out its steps in order, also after one of them has
 // unloaded the handler's own window.
 Handler steps(std::vector<Step> s);
+// The same from several runs of steps, joined in order.
+Handler steps(std::initializer_list<std::vector<Step>> runs);
+
+// A hyperlink label (or any element) whose Click shows one window and does
+// nothing else: created if not live, made visible if hidden, brought forward.
+void opens(PageDef& d, const QString& element, const QString& window);
+
+// A pop-up unloads itself on a click on each of these parts ("Form" is its
+// background); a click anywhere else does nothing.
+void closesOn(PageDef& popUp, const QStringList& parts);
+
+// An owning page unloads its pop-ups, each in turn, on a click on each of
+// these parts ("Form" is its background).
+void unloadsOn(PageDef& page, const QStringList& parts, const QStringList& popUps);
+// ... or while it is being created, before it is shown or printed.
+void unloadsOnLoad(PageDef& page, const QStringList& popUps);
 
 // Menu items of the "Fichier" menus.
 MenuItem separator(const QString& name);
+
+// A print entry: a menu item whose click runs the print routine over its
+// list, one sheet per window in this order.
+struct PrintEntry {
+    QString name;
+    QString caption;
+    QStringList list;
+};
+// The menu item of a print entry, its Click bound on the page.
+MenuItem printEntry(PageDef& d, const PrintEntry& e);
+// "Fermer": unloads its own window only.
+MenuItem closeItem(PageDef& d, const QString& name);
+
+// The four forms of the "Fichier" menu; each appends the menu to d.menus and
+// binds its entries. The names of the items are the window's own.
+// "Fichier" > "Imprimer" (submenu) > entries, then "-", then "Fermer".
+void fileMenuWithPrintSubmenu(PageDef& d, const QString& fileName, const QString& printName,
+                              const std::vector<PrintEntry>& entries, const QString& separatorName,
+                              const QString& closeName);
+// "Fichier" > the print entry itself ("Imprimer rubrique", "Imprimer"), "-", "Fermer".
+void fileMenuWithPrintEntry(PageDef& d, const QString& fileName, const PrintEntry& entry,
+                            const QString& separatorName, const QString& closeName);
+// "Fichier" > the print entry alone, with neither separator nor "Fermer".
+void fileMenuPrintOnly(PageDef& d, const QString& fileName, const PrintEntry& entry);
 
 }  // namespace ox

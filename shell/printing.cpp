@@ -7,6 +7,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+#include <memory>
+
 namespace ox {
 
 void printList(Registry& reg, const QStringList& list)
@@ -16,8 +19,11 @@ void printList(Registry& reg, const QStringList& list)
             return;
         bool ok = false;
         try {
-            LiveWindow& w = reg.window(name);
-            ok = reg.printBackend() && reg.printBackend()->printSheet(w);
+            // Made live hidden where it is not live; its Load runs now.
+            reg.window(name);
+            // Held for the sheet: a Load may have unloaded its own window.
+            std::shared_ptr<LiveWindow> w = reg.liveShared(name);
+            ok = w && reg.printBackend() && reg.printBackend()->printSheet(*w);
         } catch (...) {
             ok = false;
         }

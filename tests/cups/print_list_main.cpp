@@ -1,0 +1,95 @@
+// Prints a list of windows on the default printer through the program's own
+// print routine and printer backend, for the printer script. Besides the
+// program's windows it knows a few windows of its own (Form90 to Form92),
+// one of them with texts set before printing and one wider than a page.
+// Each print-error message is written to standard output instead of being
+// shown; the last line is "printed N failed M".
+#include "shell/app.h"
+#include "shell/guide.h"
+#include "shell/pagewindow.h"
+#include "shell/printing.h"
+#include "shell/registry.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+class ReportingHost : public ox::QtViewHost {
+public:
+    void messageBox(const QString& text) override
+    {
+        ++messages;
+        std::printf("message: %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    int messages = 0;
+};
+
+void addWindows(ox::Registry& reg)
+{
+    using namespace ox;
+    PageDef a;
+    a.name = "Form90";
+    a.caption = "Feuille d'essai A";
+    a.client = {200, 1500, 10500, 6200};
+    a.background = colors::white;
+    a.elements = {
+        text("Label1", {600, 600, 6000, 400}, "Premier feuillet imprimé", 1200),
+        line("Line1", 600, 1100, 6600, 1100),
+    };
+    reg.addDefinition(a);
+
+    PageDef b;
+    b.name = "Form91";
+    b.caption = "Feuille d'essai B";
+    b.client = {300, 700, 6000, 4000};
+    b.elements = {
+        textBox("Text1", {600, 600, 855, 285}),
+        label("Label1", {600, 1200, 4000, 300}).centered(),
+        text("Label2", {600, 2000, 4000, 300}, "Second feuillet"),
+    };
+    reg.addDefinition(b);
+
+    PageDef c;
+    c.name = "Form92";
+    c.caption = "Feuille d'essai C";
+    c.client = {0, 0, 20000, 3000};
+    c.background = colors::white;
+    c.elements = {
+        text("Label1", {300, 300, 8000, 400}, "Troisième feuillet réduit", 1200),
+    };
+    reg.addDefinition(c);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ox::setupApplication(app);
+    ReportingHost host;
+    ox::DefaultPrinterBackend printer;
+    ox::Registry reg(&host);
+    reg.setPrintBackend(&printer);
+    addWindows(reg);
+
+    QStringList list = app.arguments().mid(1);
+    if (list.isEmpty()) {
+        std::fprintf(stderr, "usage: %s Form... (Form90 to Form92 are test sheets)\n", argv[0]);
+        return 2;
+    }
+    // The second test sheet prints the texts it holds at that moment.
+    if (list.contains(QStringLiteral("Form91"))) {
+        ox::LiveWindow& b = reg.window(QStringLiteral("Form91"));
+        b.setText(QStringLiteral("Text1"), QStringLiteral("123,45"));
+        b.setCaption(QStringLiteral("Label1"), QStringLiteral("Résultat 67,89"));
+    }
+    ox::printList(reg, list);
+    std::printf("printed %d failed %d\n", int(list.size()) - host.messages, host.messages);
+    return host.messages == 0 ? 0 : 1;
+}
