@@ -45,6 +45,10 @@ echo "X server on $DISPLAY"
 
 export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$work"
 unset WAYLAND_DISPLAY
+# In a sanitizer build: the system's D-Bus library keeps a buffer at exit
+# (found by the X platform plugin), which is no fault of the program.
+echo "leak:libdbus-1.so" >"$work/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
 "$prog" >"$work/program.log" 2>&1 &
 app_pid=$!
 
