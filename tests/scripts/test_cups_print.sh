@@ -1,0 +1,258 @@
+#!/usr/bin/env bash
+# Prints lists of windows on a real printer through the program's print
+# routine and default-printer backend: a private CUPS server on the loopback
+# interface, with a cups-pdf queue as its default printer. Checks that one
+# page per window arrives with the texts the windows held, that a printer
+# that refuses jobs gives one print-error message per sheet, and that with
+# no printer at all every sheet is reported as failed.
+#
+# Usage: test_cups_print.sh <path-to-ouvrix> <build-dir>
+# Installs nothing: it needs cups, printer-driver-cups-pdf and poppler-utils
+# (tools/ouvrix.sh test installs them) and root, since the cups-pdf backend
+# only runs as root under a cupsd started as root. Without them it prints
+# "skipped: ..." and exits 0.
+set -u
+
+build=${2:?usage: $0 <path-to-ouvrix> <build-dir>}
+tool=$build/tests/ouvrix_print_list
+export PATH=$PATH:/usr/sbin:/sbin
+
+skip() {
+  echo "skipped: $*"
+  exit 0
+}
+
+[ -x "$tool" ] || { echo "FAIL: $tool is missing (build the tests first)"; exit 1; }
+[ "$(id -u)" -eq 0 ] || skip "needs root: the cups-pdf backend runs only as root under a cupsd started as root"
+for t in cupsd lpadmin lpstat cupsreject pdftotext pdfinfo; do
+  command -v "$t" >/dev/null || skip "$t not found (install cups, cups-client and poppler-utils)"
+done
+backend=/usr/lib/cups/backend/cups-pdf
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+[ -x "$backend" ] && [ -f "$ppd" ] || skip "the cups-pdf backend or its PPD is missing (install printer-driver-cups-pdf)"
+id lp >/dev/null 2>&1 || skip "no user lp for cupsd's filters"
+
+tmp=$(mktemp -d /tmp/ouvrix-cups.XXXXXX)
+chmod 755 "$tmp"  # cupsd's filters run as lp and must reach the spool
+queue=ouvrix$$
+cupsd_pid=
+etc_conf=  # a cups-pdf configuration written into /etc/cups, when one had to be
+
+cleanup() {
+  local status=$?
+  if [ -n "$cupsd_pid" ] && kill -0 "$cupsd_pid" 2>/dev/null; then
+    kill -TERM "$cupsd_pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$cupsd_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$cupsd_pid" 2>/dev/null
+    wait "$cupsd_pid" 2>/dev/null
+  fi
+  [ -n "$etc_conf" ] && rm -f "$etc_conf"
+  rm -rf "$tmp"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+show_logs() {
+  for f in "$tmp"/log/error_log "$tmp"/log/cups-pdf-*_log; do
+    [ -f "$f" ] || continue
+    echo "--- $f (last lines)"
+    tail -n 40 "$f"
+  done
+}
+
+fail() {
+  echo "FAIL: $*"
+  show_logs
+  exit 1
+}
+
+mkdir -p "$tmp"/{etc,spool/tmp,cache,state,log,out,cups-pdf-spool,client,home,run}
+
+# A free port on 127.0.0.1: nothing answers there.
+port=
+for _ in $(seq 30); do
+  p=$((20000 + RANDOM % 40000))
+  if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then port=$p; break; fi
+done
+[ -n "$port" ] || skip "found no free port on 127.0.0.1"
+
+cat >"$tmp/etc/cupsd.conf" <<EOF
+Listen 127.0.0.1:$port
+Browsing No
+BrowseLocalProtocols none
+DefaultShared No
+WebInterface No
+LogLevel info
+MaxLogSize 0
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow from 127.0.0.1
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+cat >"$tmp/etc/cups-files.conf" <<EOF
+ServerRoot $tmp/etc
+RequestRoot $tmp/spool
+TempDir $tmp/spool/tmp
+CacheDir $tmp/cache
+StateDir $tmp/state
+AccessLog $tmp/log/access_log
+ErrorLog $tmp/log/error_log
+PageLog $tmp/log/page_log
+User lp
+Group lp
+SystemGroup root
+Sandboxing Relaxed
+EOF
+# cups-pdf reads /etc/cups/cups-pdf-<queue>.conf for the queue cups-pdf:/<queue>;
+# its folder is built in. This one sends the PDFs into the test's folder.
+cat >"$tmp/etc/cups-pdf-$queue.conf" <<EOF
+Out $tmp/out
+AnonDirName $tmp/out
+Spool $tmp/cups-pdf-spool
+Log $tmp/log
+LogType 3
+Grp root
+EOF
+
+# cupsd, as root in the foreground with its own files. Where a private mount
+# namespace is allowed, the test's folder stands in for /etc/cups for cupsd
+# and its children alone; else the queue's cups-pdf file goes into /etc/cups
+# for the length of the test.
+cupsd_cmd=(cupsd -f -c "$tmp/etc/cupsd.conf" -s "$tmp/etc/cups-files.conf")
+if unshare --mount --propagation private true 2>/dev/null; then
+  unshare --mount --propagation private \
+    sh -c 'mount --bind "$1" /etc/cups && shift && exec "$@"' sh "$tmp/etc" "${cupsd_cmd[@]}" \
+    >"$tmp/log/cupsd.out" 2>&1 &
+  cupsd_pid=$!
+  echo "cupsd on 127.0.0.1:$port in a private mount namespace"
+else
+  [ -d /etc/cups ] && [ -w /etc/cups ] || skip "/etc/cups is not writable and no private mount namespace is allowed"
+  etc_conf=/etc/cups/cups-pdf-$queue.conf
+  cp "$tmp/etc/cups-pdf-$queue.conf" "$etc_conf"
+  "${cupsd_cmd[@]}" >"$tmp/log/cupsd.out" 2>&1 &
+  cupsd_pid=$!
+  echo "cupsd on 127.0.0.1:$port, with $etc_conf"
+fi
+
+# The clients talk to this server only, with no options file of their own.
+export CUPS_SERVER=127.0.0.1:$port
+export CUPS_SERVERROOT=$tmp/client
+export HOME=$tmp/home
+export XDG_RUNTIME_DIR=$tmp/run
+export QT_QPA_PLATFORM=offscreen
+unset LPDEST PRINTER
+
+ready=
+for _ in $(seq 100); do
+  kill -0 "$cupsd_pid" 2>/dev/null || break
+  if lpstat -r 2>/dev/null | grep -q "is running"; then ready=1; break; fi
+  sleep 0.2
+done
+if [ -z "$ready" ]; then
+  echo "cupsd did not start:"
+  cat "$tmp/log/cupsd.out"
+  show_logs
+  skip "cupsd could not run here (see its messages above)"
+fi
+
+# The queue. The default PDF-to-PostScript step (Ghostscript) turns embedded
+# TrueType text into Type 3 glyphs without Unicode; pdftocairo keeps the text
+# readable, so that the sheets can be read back.
+lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" -o pdftops-renderer-default=pdftocairo 2>"$tmp/log/lpadmin.err" ||
+  fail "lpadmin could not add the queue: $(cat "$tmp/log/lpadmin.err")"
+lpadmin -d "$queue" || fail "lpadmin could not make $queue the default printer"
+lpstat -d | grep -q "system default destination: $queue" || fail "$queue is not the default printer: $(lpstat -d)"
+
+# Waits until the queue has no job left to do; the PDFs are written by then.
+wait_for_jobs() {
+  for _ in $(seq 600); do
+    if [ -z "$(lpstat -W not-completed -o "$queue" 2>/dev/null)" ]; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Texts of every page of every PDF that arrived: one line per page, blanks squeezed.
+page_texts() {
+  local f n i
+  for f in "$tmp"/out/*.pdf; do
+    [ -f "$f" ] || continue
+    n=$(pdfinfo "$f" 2>/dev/null | sed -n 's/^Pages: *//p')
+    for i in $(seq "${n:-0}"); do
+      pdftotext -layout -f "$i" -l "$i" "$f" - 2>/dev/null | tr -s ' \n\f' '  '
+      echo
+    done
+  done
+}
+
+run_tool() {
+  timeout 120 "$tool" "$@" 2>"$tmp/log/tool.err"
+}
+
+failures=0
+check() {
+  if eval "$1"; then echo "ok: $2"; else echo "not ok: $2"; failures=$((failures + 1)); fi
+}
+
+# 1. A list of five windows, none of them shown: three test sheets (one with
+#    a text box and a result label set beforehand, one wider than a page),
+#    the under-construction notice and the about window.
+list=(Form90 Form91 Form92 Form12 Form54)
+out=$(run_tool "${list[@]}")
+status=$?
+echo "$out"
+check '[ $status -eq 0 ] && grep -q "^printed 5 failed 0$" <<<"$out"' "five sheets printed without a message"
+wait_for_jobs || fail "the jobs did not finish within 60 s: $(lpstat -o "$queue")"
+texts=$(page_texts)
+pages=$(grep -c '' <<<"$texts")
+check '[ "$pages" -eq 5 ]' "five pages arrived (got $pages)"
+# Each window's texts on exactly one page, and every window on a page of its own.
+declare -A page_of=()
+for expect in "Form90:Premier feuillet imprimé" "Form91:123,45" "Form91:Résultat 67,89" "Form91:Second feuillet" \
+  "Form92:Troisième feuillet réduit" "Form12:En construction" "Form54:TOUS DROITS RÉSERVÉS"; do
+  window=${expect%%:*}
+  want=${expect#*:}
+  hits=$(grep -nF -- "$want" <<<"$texts" | cut -d: -f1)
+  check '[ "$(grep -c "" <<<"$hits")" -eq 1 ] && [ -n "$hits" ]' "\"$want\" of $window on one page"
+  if [ -n "${page_of[$window]:-}" ] && [ "${page_of[$window]}" != "$hits" ]; then
+    check false "texts of $window on one page"
+  fi
+  page_of[$window]=$hits
+done
+distinct=$(printf '%s\n' "${page_of[@]}" | sort -u | grep -c '')
+check '[ "$distinct" -eq 5 ]' "each window on a page of its own"
+[ "$failures" -eq 0 ] || { echo "--- page texts"; echo "$texts"; }
+
+# 2. A printer that refuses jobs: one message per sheet, nothing printed.
+rm -f "$tmp"/out/*.pdf
+cupsreject "$queue" || fail "cupsreject failed"
+out=$(run_tool Form90 Form12 Form54)
+status=$?
+echo "$out"
+messages=$(grep -c "^message: Impossible d'imprimer la feuille.$" <<<"$out")
+check '[ $status -ne 0 ] && [ "$messages" -eq 3 ] && grep -q "^printed 0 failed 3$" <<<"$out"' \
+  "a refusing printer gives three messages for three sheets (got $messages)"
+wait_for_jobs
+check '[ -z "$(ls "$tmp"/out)" ]' "nothing came out of the refusing printer"
+
+# 3. No printer at all: the default printer is gone, every sheet fails.
+lpadmin -x "$queue" || fail "lpadmin could not remove the queue"
+out=$(run_tool Form90 Form91 Form12 Form54)
+status=$?
+echo "$out"
+messages=$(grep -c "^message: Impossible d'imprimer la feuille.$" <<<"$out")
+check '[ $status -ne 0 ] && [ "$messages" -eq 4 ] && grep -q "^printed 0 failed 4$" <<<"$out"' \
+  "no printer gives four messages for four sheets (got $messages)"
+
+if [ "$failures" -ne 0 ]; then
+  [ -s "$tmp/log/tool.err" ] && { echo "--- tool stderr"; tail -n 20 "$tmp/log/tool.err"; }
+  fail "$failures check(s) failed"
+fi
+echo "all printer checks passed"
