@@ -116,6 +116,35 @@ int child(const QString& mode, int argc, char** argv)
         printf("%ld\n", peakRssKb());
         return 0;
     }
+    if (mode == "phases") {
+        // Where start-up time goes, phase by phase.
+        QElapsedTimer t;
+        t.start();
+        auto phase = [&](const char* what) {
+            printf("  %-28s %7.2f ms\n", what, t.nsecsElapsed() / 1e6);
+            t.restart();
+        };
+        printf("  %-28s %7.2f ms\n", "process to QApplication", sinceStart.nsecsElapsed() / 1e6);
+        ox::loadEmbeddedFonts();
+        phase("embedded fonts");
+        ox::setupApplication(app);
+        phase("translations, icon");
+        NullHost host;
+        ox::Registry reg(&host);
+        reg.show("Form1");
+        phase("main window created");
+        ox::PageWindow* w = ox::pageWindowOf(*reg.live("Form1"));
+        for (const ox::Element& e : w->def().elements)
+            if (e.kind == ox::Kind::Picture)
+                w->pictures().pixmap(e, 1);
+        phase("pictures rendered");
+        QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+        w->render(&img);
+        phase("first paint");
+        w->render(&img);
+        phase("second paint");
+        return 0;
+    }
     ox::setupApplication(app);
     NullHost host;
     CountingPrinter printer;
@@ -330,6 +359,14 @@ int main(int argc, char** argv)
     rows.push_back({"peak memory, every window live, ratio 2", memChild(self, "mem-all", 2) / 1024.0, floorKb / 1024.0,
                     "MB", "(reported)"});
 
+    if (qEnvironmentVariableIsSet("OUVRIX_BENCH_PHASES")) {
+        printf("start-up phases:\n");
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(self, {"--child", "phases"});
+        p.waitForFinished(10000);
+        printf("%s\n", p.readAllStandardOutput().constData());
+    }
     printf("%-62s %10s %10s %8s  %s\n", "operation (median)", "program", "floor", "ratio", "target");
     for (const Row& r : rows) {
         QString ratio = r.floor > 0 ? QString::number(r.value / r.floor, 'f', 2) : QString("-");

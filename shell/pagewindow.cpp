@@ -48,8 +48,11 @@ public:
                 if (d.elements[i].focusable() && (best < 0 || d.elements[i].tab < d.elements[size_t(best)].tab))
                     best = int(i);
             if (best >= 0)
-                if (QWidget* w = window_->widgetFor(d.elements[size_t(best)].name))
-                    w->setFocus(Qt::OtherFocusReason);
+                if (QWidget* w = window_->widgetFor(d.elements[size_t(best)].name)) {
+                    // Show the focus mark at once, as after a key press.
+                    window_->setAttribute(Qt::WA_KeyboardFocusChange);
+                    w->setFocus(Qt::TabFocusReason);
+                }
         }
     }
     void raiseWindow() override
@@ -228,6 +231,8 @@ void PageWindow::buildMenus()
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     menuBar_->setFont(widgetFont(FontSpec{Face::MsSansSerif, 825, false, false}));
+    // A bar whose only item has an empty caption still shows as a full strip.
+    menuBar_->setMinimumHeight(QFontMetrics(menuBar_->font()).height() + 8);
     std::function<void(QMenu*, const MenuItem&)> addItem = [&](QMenu* parent, const MenuItem& m) {
         if (m.separator()) {
             parent->addSeparator();
