@@ -1,7 +1,9 @@
-// Prints a list of windows on the default printer through the program's own
-// print routine and printer backend, for the printer script. Besides the
-// program's windows it knows a few windows of its own (Form90 to Form92),
-// one of them with texts set before printing and one wider than a page.
+// Prints a list of windows on the default printer as the user does, for the
+// printer script: a page (Form93) carries a print entry with that list in
+// its "Fichier" > "Imprimer" menu, and the entry is chosen from its menu bar;
+// the program's own print routine and default-printer backend do the rest.
+// Besides the program's windows it knows a few test sheets (Form90 to
+// Form92), one with texts set before printing and one wider than a page.
 // Each print-error message is written to standard output instead of being
 // shown; the last line is "printed N failed M".
 #include "shell/app.h"
@@ -10,7 +12,10 @@
 #include "shell/printing.h"
 #include "shell/registry.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTextStream>
 
 #include <cstdio>
@@ -89,7 +94,26 @@ int main(int argc, char** argv)
         b.setText(QStringLiteral("Text1"), QStringLiteral("123,45"));
         b.setCaption(QStringLiteral("Label1"), QStringLiteral("Résultat 67,89"));
     }
-    ox::printList(reg, list);
+    ox::PageDef carrier;
+    carrier.name = "Form93";
+    carrier.caption = "Page d'impression";
+    carrier.client = {200, 1500, 6000, 3000};
+    ox::fileMenuWithPrintSubmenu(carrier, "Fichier", "Imprimer", {{"rc", "Rubrique complète", list}}, "sep", "f");
+    reg.addDefinition(carrier);
+    reg.show(QStringLiteral("Form93"));
+    QAction* entry = nullptr;
+    if (ox::PageWindow* page = ox::pageWindowOf(*reg.live(QStringLiteral("Form93"))))
+        for (QAction* file : page->menuBar()->actions())
+            for (QAction* print : file->menu()->actions())
+                if (print->menu())
+                    for (QAction* a : print->menu()->actions())
+                        if (a->text() == QStringLiteral("Rubrique complète"))
+                            entry = a;
+    if (!entry) {
+        std::fprintf(stderr, "no print entry in the menu bar\n");
+        return 2;
+    }
+    entry->trigger();
     std::printf("printed %d failed %d\n", int(list.size()) - host.messages, host.messages);
     return host.messages == 0 ? 0 : 1;
 }
