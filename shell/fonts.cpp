@@ -187,8 +187,11 @@ QFont widgetFont(const FontSpec& spec)
 LabelLayout layoutCaption(const QString& caption, const FontSpec& font, double areaWidth, Align align)
 {
     FontMetrics m(font);
+    // Bold MS Sans Serif adds a pixel of spacing after each glyph; at a line's
+    // end that pixel may fall outside the label.
+    const double overhang = font.face == Face::MsSansSerif && font.bold ? 1 : 0;
     return layoutText(caption, [&m](QChar c) { return m.advance(c); }, areaWidth, m.lineHeight(),
-                      align == Align::Center ? LayoutAlign::Center : LayoutAlign::Left);
+                      align == Align::Center ? LayoutAlign::Center : LayoutAlign::Left, overhang);
 }
 
 void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, const FontSpec& font,

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -161,7 +162,11 @@ void PageCanvas::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintPage(p, owner_->def(), owner_->live(), PaintTarget::Screen, owner_->pictures(), p.device()->devicePixelRatioF());
+    // The device really painted on: the screen's backing store, or the image
+    // that a render of the widget is redirected to.
+    QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
+    paintPage(p, owner_->def(), owner_->live(), PaintTarget::Screen, owner_->pictures(),
+              target->devicePixelRatioF());
 }
 
 void PageCanvas::mousePressEvent(QMouseEvent* e)

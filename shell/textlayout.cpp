@@ -21,7 +21,7 @@ LabelLayout::Place LabelLayout::placeOf(int index) const
 }
 
 LabelLayout layoutText(const QString& text, const std::function<double(QChar)>& advance, double areaWidth,
-                       double lineHeight, LayoutAlign align)
+                       double lineHeight, LayoutAlign align, double overhang)
 {
     LabelLayout out;
     out.lineHeight = lineHeight;
@@ -47,8 +47,9 @@ LabelLayout layoutText(const QString& text, const std::function<double(QChar)>& 
         const QChar ch = text[i];
         const double a = adv[size_t(i)];
         const bool lineEmpty = (i == cur.begin);
-        if (x + a > edge && !lineEmpty) {
-            if (ch == QLatin1Char(' ')) {
+        const bool blank = ch == QLatin1Char(' ');
+        if (x + a - (blank ? 0 : overhang) > edge && !lineEmpty) {
+            if (blank) {
                 // The line ends before the blank, which is dropped; the rest of
                 // the run begins the next line.
                 endLine(i);

@@ -10,9 +10,9 @@
 // Windows are found at run time from the registry's definitions, so the test
 // covers every window there is.
 //
-// OUVRIX_SOAK_SEED (default fixed) and OUVRIX_SOAK_ACTIONS (default a few
-// thousand, fewer in sanitizer builds) choose the run; a failure prints the
-// seed, the action number and the last actions.
+// OUVRIX_SOAK_SEED (default fixed) and OUVRIX_SOAK_ACTIONS (actions per
+// session, default 2000) choose the run; a failure prints the seed, the
+// action number and the last actions.
 #include "shell/closeall.h"
 #include "shell/pagepainter.h"
 #include "tests/support/testenv.h"
@@ -30,14 +30,6 @@
 #include <memory>
 #include <random>
 #include <set>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define OX_SOAK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OX_SOAK_SANITIZED 1
-#endif
-#endif
 
 using namespace ox;
 
@@ -627,11 +619,7 @@ private slots:
     // run on a system whose decimal separator is a point.
     void randomSessions_data()
     {
-#ifdef OX_SOAK_SANITIZED
-        const int defaultActions = 1000;
-#else
         const int defaultActions = 2000;
-#endif
         const std::uint64_t seed = envNumber("OUVRIX_SOAK_SEED", 20240611);
         const int actions = int(envNumber("OUVRIX_SOAK_ACTIONS", defaultActions));
         QTest::addColumn<quint64>("seed");

@@ -74,6 +74,17 @@ private slots:
         QCOMPARE(l.visibleLines(20), 2);
     }
 
+    void overhangMayCrossTheEdge()
+    {
+        // A glyph whose last unit is spacing still fits; a blank does not.
+        auto adv = [](QChar) { return 2.0; };
+        LabelLayout l = layoutText("abc", adv, 5, 1, ox::LayoutAlign::Left, 1);
+        QCOMPARE(int(l.lines.size()), 1);
+        LabelLayout b = layoutText("ab c", adv, 5, 1, ox::LayoutAlign::Left, 1);
+        QCOMPARE(int(b.lines.size()), 2);
+        QCOMPARE(b.lines[1].begin, 3);
+    }
+
     void proportionalWidths()
     {
         // Wide 'm', narrow blank: the break falls where the widths say.
