@@ -39,13 +39,13 @@ int strikeAdvance(const MsssStrike& s, QChar c)
     return s.height / 2;
 }
 
-QString faceFile(const FontSpec& spec)
+QString faceFile(const FontSpec& fs)
 {
-    if (spec.bold && spec.italic)
+    if (fs.bold && fs.italic)
         return QStringLiteral(":/fonts/LiberationSans-BoldItalic.ttf");
-    if (spec.bold)
+    if (fs.bold)
         return QStringLiteral(":/fonts/LiberationSans-Bold.ttf");
-    if (spec.italic)
+    if (fs.italic)
         return QStringLiteral(":/fonts/LiberationSans-Italic.ttf");
     return QStringLiteral(":/fonts/LiberationSans-Regular.ttf");
 }
@@ -64,10 +64,10 @@ const QByteArray& faceData(const QString& file)
     return *it;
 }
 
-const QRawFont& rawFontFor(const FontSpec& spec, double px)
+const QRawFont& rawFontFor(const FontSpec& fs, double px)
 {
     static QHash<QString, QRawFont> cache;
-    const QString file = faceFile(spec);
+    const QString file = faceFile(fs);
     const QString key = file + QLatin1Char('@') + QString::number(px);
     auto it = cache.find(key);
     if (it == cache.end())
@@ -78,15 +78,15 @@ const QRawFont& rawFontFor(const FontSpec& spec, double px)
 // Printers and PDF files keep text as text only with a face that the font
 // database knows: glyphs of a face made from bare data come out as outlines.
 // The same face through the database, at the same size, for those devices.
-QRawFont pagedRawFont(const FontSpec& spec, const QRawFont& screen)
+QRawFont pagedRawFont(const FontSpec& fs, const QRawFont& screen)
 {
     static QHash<QString, QRawFont> cache;
-    const QString key = faceFile(spec) + QLatin1Char('@') + QString::number(screen.pixelSize());
+    const QString key = faceFile(fs) + QLatin1Char('@') + QString::number(screen.pixelSize());
     auto it = cache.find(key);
     if (it == cache.end()) {
         QFont f(QStringLiteral("Liberation Sans"));
-        f.setBold(spec.bold);
-        f.setItalic(spec.italic);
+        f.setBold(fs.bold);
+        f.setItalic(fs.italic);
         f.setPixelSize(std::max(1, int(std::lround(screen.pixelSize()))));
         f.setHintingPreference(QFont::PreferNoHinting);
         QRawFont r = QRawFont::fromFont(f);
@@ -101,27 +101,27 @@ QRawFont pagedRawFont(const FontSpec& spec, const QRawFont& screen)
 
 }  // namespace
 
-int pixelSizeOf(const FontSpec& spec) { return int(std::lround(spec.centiPoints * 96.0 / 7200.0)); }
+int pixelSizeOf(const FontSpec& fs) { return int(std::lround(fs.centiPoints * 96.0 / 7200.0)); }
 
-FontMetrics::FontMetrics(const FontSpec& spec) : spec_(spec)
+FontMetrics::FontMetrics(const FontSpec& fs) : font_(fs)
 {
-    if (spec.face == Face::MsSansSerif) {
+    if (fs.face == Face::MsSansSerif) {
         // The face's bitmap sizes: 8, 10, 12, 14, 18 and 24 points (13, 16, 20,
         // 24, 30 and 37 pixels high). The three larger ones are the 20-pixel
         // strike scaled to their height.
         const MsssStrike* s = &kStrike20;
         double height = 20;
-        if (spec.centiPoints <= 825) {
+        if (fs.centiPoints <= 825) {
             s = &kStrike13;
             height = 13;
-        } else if (spec.centiPoints <= 975) {
+        } else if (fs.centiPoints <= 975) {
             s = &kStrike16;
             height = 16;
-        } else if (spec.centiPoints <= 1200) {
+        } else if (fs.centiPoints <= 1200) {
             height = 20;
-        } else if (spec.centiPoints <= 1400) {
+        } else if (fs.centiPoints <= 1400) {
             height = 24;
-        } else if (spec.centiPoints <= 1950) {
+        } else if (fs.centiPoints <= 1950) {
             height = 30;
         } else {
             height = 37;
@@ -135,21 +135,21 @@ FontMetrics::FontMetrics(const FontSpec& spec) : spec_(spec)
         lineHeight_ = height;
         ascent_ = std::round(s->ascent * scale_);
     } else {
-        drawPx_ = pixelSizeOf(spec);
+        drawPx_ = pixelSizeOf(fs);
         const QRawFont& f = rawFont();
         lineHeight_ = std::round(f.ascent() + f.descent());
         ascent_ = std::round(f.ascent());
     }
 }
 
-const QRawFont& FontMetrics::rawFont() const { return rawFontFor(spec_, drawPx_); }
+const QRawFont& FontMetrics::rawFont() const { return rawFontFor(font_, drawPx_); }
 
 double FontMetrics::advance(QChar c) const
 {
     if (strike_) {
         const auto* s = static_cast<const MsssStrike*>(strike_);
         double a = std::round(strikeAdvance(*s, c) * scale_);
-        return a + (spec_.bold ? 1 : 0);
+        return a + (font_.bold ? 1 : 0);
     }
     const QRawFont& f = rawFont();
     QList<quint32> g = f.glyphIndexesForString(QString(c));
@@ -174,12 +174,12 @@ void loadEmbeddedFonts()
         QFontDatabase::addApplicationFontFromData(faceData(QString::fromLatin1(f)));
 }
 
-QFont widgetFont(const FontSpec& spec)
+QFont widgetFont(const FontSpec& fs)
 {
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(int(std::lround(FontMetrics(spec).drawPixelSize())));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    f.setPixelSize(int(std::lround(FontMetrics(fs).drawPixelSize())));
+    f.setBold(fs.bold);
+    f.setItalic(fs.italic);
     f.setStyleStrategy(QFont::PreferOutline);
     return f;
 }

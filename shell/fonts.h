@@ -17,19 +17,19 @@ namespace ox {
 
 class FontMetrics {
 public:
-    explicit FontMetrics(const FontSpec& spec);
+    explicit FontMetrics(const FontSpec& fs);
     double advance(QChar c) const;
     double lineHeight() const { return lineHeight_; }
     double ascent() const { return ascent_; }
     double textWidth(const QString& s) const;
-    const FontSpec& spec() const { return spec_; }
+    const FontSpec& fontSpec() const { return font_; }
     double drawPixelSize() const { return drawPx_; }
 
     // The outline face that draws this font, at its pixel size.
     const QRawFont& rawFont() const;
 
 private:
-    FontSpec spec_;
+    FontSpec font_;
     double lineHeight_ = 0, ascent_ = 0;
     double scale_ = 1;
     double drawPx_ = 11;
@@ -37,13 +37,13 @@ private:
 };
 
 // Design pixel size of a font given in points (96 dpi).
-int pixelSizeOf(const FontSpec& spec);
+int pixelSizeOf(const FontSpec& fs);
 
 // Loads the embedded faces; call once after the QGuiApplication exists.
 void loadEmbeddedFonts();
 
 // A QFont for Qt's own widgets (push buttons, text boxes, menus).
-QFont widgetFont(const FontSpec& spec);
+QFont widgetFont(const FontSpec& fs);
 
 // Lays out a caption in a text area of the given width for a font.
 LabelLayout layoutCaption(const QString& caption, const FontSpec& font, double areaWidth, Align align);

@@ -1,11 +1,11 @@
-// The setting-out section (Part 3.101): the chapter page Form4 and its steps
+// The setting-out section: the chapter page Form4 and its steps
 // Form5 (with its top view Form7), Form6 (with Form8) and Form9.
-// - navigation: scripts of real clicks, each row drawn from the Part's
+// - navigation: scripts of real clicks, each row drawn from the pages'
 //   handler tables, with the windows live (in the order they became live)
 //   and those of them shown;
 // - the order of the back buttons' steps, seen as the windows appear and go;
 // - the four print entries and the windows that they leave hidden;
-// - the definitions as the Part's tables give them;
+// - the definitions as their tables give them;
 // - the long texts: lengths, sentences, runs of blanks that end their lines;
 //   the step sentences with their link words over the gaps;
 // - the artwork: sizes, every leader line's end on its detail, the texts laid
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(prog.host.messages.isEmpty());
     }
 
-    // The back buttons' steps in the Part's order, as the windows appear and go.
+    // The back buttons' steps in their given order, as the windows appear and go.
     void backButtonStepOrders_data()
     {
         QTest::addColumn<QStringList>("before");
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(prog.host.messages, QStringList{kPrintMessage});
     }
 
-    // The six definitions as the Part's tables give them.
+    // The six definitions as their tables give them.
     void definitions_data()
     {
         QTest::addColumn<QString>("window");
@@ -724,7 +724,7 @@ private slots:
     }
 
     // The long texts: their lengths, their sentences and runs of blanks as
-    // the Part gives them, each run ending its line so that the next sentence
+    // they are given, each run ending its line so that the next sentence
     // starts at the left edge, and the whole text inside its label.
     void longTexts_data()
     {
