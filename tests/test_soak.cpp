@@ -496,11 +496,19 @@ private:
                 break;
         const bool ok = k == expect.size();
         QStringList before;
-        for (auto& [n, w] : order_)
+        QString lostSheet;
+        for (auto& [n, w] : order_) {
             before << n;
+            // A print sheet, once live, stays until the close-all routine
+            // (which leaves the main window alone) or the end of the program.
+            const bool stillLive = !w.expired() && prog_.reg.liveShared(n) == w.lock();
+            if (!stillLive && prog_.reg.definition(n).kind == WindowKind::PrintSheet && prog_.reg.count() > 1)
+                lostSheet = n;
+        }
         order_ = now;
         SOAK_VERIFY(ok, "the live-window list lost the order in which the windows became live: before " +
                             before.join(' '));
+        SOAK_VERIFY(lostSheet.isEmpty(), "the print sheet " + lostSheet + " went away without the close-all routine");
     }
 
     void check()
