@@ -23,59 +23,8 @@ namespace {
 
 const QStringList kWindows = {"Form11", "Form14", "Form17", "Form18", "Form19"};
 
-// Runs a little script of user actions on a started program:
-//   "Tldm"             a leaf of the table of contents (Form1's menu)
-//   "Form11.Label1"    a real click at the centre of an element
-//   "Form17@9000,4000" a real click at a client point, in twips
-//   "Form11>f"         a menu command of a window
-void run(oxtest::Program& prog, const QStringList& script)
-{
-    for (const QString& action : script) {
-        if (action.contains('>')) {
-            const QStringList p = action.split('>');
-            prog.choose(p[0], p[1]);
-        } else if (action.contains('@')) {
-            const QStringList p = action.split('@');
-            const QStringList xy = p[1].split(',');
-            prog.clickAt(p[0], xy[0].toInt(), xy[1].toInt());
-        } else if (action.contains('.')) {
-            const QStringList p = action.split('.');
-            prog.click(p[0], p[1]);
-        } else {
-            prog.choose("Form1", action);
-        }
-    }
-}
-
-QStringList visibleOf(const oxtest::Program& prog)
-{
-    QStringList out;
-    for (const QString& n : prog.live())
-        if (prog.visible(n))
-            out << n;
-    return out;
-}
-
-// The runs of three or more blanks of a caption, as (start, length).
-QList<QPair<int, int>> longRuns(const QString& s)
-{
-    QList<QPair<int, int>> out;
-    for (int i = 0; i < s.size();) {
-        if (s[i] != ' ') {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < s.size() && s[j] == ' ')
-            ++j;
-        if (j - i >= 3)
-            out.append({i, j - i});
-        i = j;
-    }
-    return out;
-}
-
-using Runs = QList<QPair<int, int>>;
+using oxtest::Runs;
+using oxtest::longRuns;
 
 // A view host without widgets that logs what the registry does to each view,
 // to see the order of the steps of a handler.
@@ -208,9 +157,9 @@ private slots:
         QFETCH(QStringList, visible);
         oxtest::Program prog;
         prog.start();
-        run(prog, script);
+        prog.run(script);
         QCOMPARE(prog.live(), live);
-        QCOMPARE(visibleOf(prog), visible);
+        QCOMPARE(prog.shown(), visible);
         QVERIFY(prog.host.messages.isEmpty());
     }
 
@@ -232,7 +181,7 @@ private slots:
         QFETCH(QString, window);
         oxtest::Program prog;
         prog.start();
-        run(prog, {page == "Form11" ? "Tldm" : "App", page + ">Imprimerrubric"});
+        prog.run({page == "Form11" ? "Tldm" : "App", page + ">Imprimerrubric"});
         LiveWindow* hidden = prog.reg.live(window);
         QVERIFY(hidden && !hidden->isVisible());
         prog.click(page, link);
@@ -246,17 +195,17 @@ private slots:
     {
         oxtest::Program prog;
         prog.start();
-        run(prog, {"Tldm", "Form11.Label1"});
+        prog.run({"Tldm", "Form11.Label1"});
         LiveWindow* page = prog.reg.live("Form11");
         LiveWindow* top = prog.reg.live("Form14");
-        run(prog, {"Tldm"});
+        prog.run({"Tldm"});
         QCOMPARE(prog.reg.live("Form11"), page);
         QCOMPARE(prog.reg.live("Form14"), top);
 
-        run(prog, {"App", "Form17.Label5"});
+        prog.run({"App", "Form17.Label5"});
         LiveWindow* section = prog.reg.live("Form19");
         LiveWindow* bars = prog.reg.live("Form17");
-        run(prog, {"Form19.Command1"});
+        prog.run({"Form19.Command1"});
         QCOMPARE(prog.reg.live("Form17"), bars);
         QVERIFY(!prog.reg.live("Form19"));
         QVERIFY(section);
@@ -312,7 +261,7 @@ private slots:
         {
             oxtest::Program prog;
             prog.start();
-            run(prog, {leaf, page + ">Imprimerrubric"});
+            prog.run({leaf, page + ">Imprimerrubric"});
             QCOMPARE(prog.printer.printed, sheets);
             QVERIFY(prog.host.messages.isEmpty());
             QVERIFY(prog.visible(page));  // printing neither hides nor moves the page
@@ -323,7 +272,7 @@ private slots:
             oxtest::Program prog;
             prog.start();
             prog.printer.failAll = true;
-            run(prog, {leaf, page + ">Imprimerrubric"});
+            prog.run({leaf, page + ">Imprimerrubric"});
             QCOMPARE(prog.printer.attempted, sheets);
             QCOMPARE(prog.host.messages, QStringList(sheets.size(), "Impossible d'imprimer la feuille."));
             for (const QString& w : sheets)
@@ -334,7 +283,7 @@ private slots:
             oxtest::Program prog;
             prog.start();
             prog.printer.failFor = {page};
-            run(prog, {leaf, page + ">Imprimerrubric"});
+            prog.run({leaf, page + ">Imprimerrubric"});
             QCOMPARE(prog.printer.printed, sheets.mid(1));
             QCOMPARE(prog.host.messages.size(), 1);
         }
@@ -357,7 +306,7 @@ private slots:
         QFETCH(QStringList, items);
         oxtest::Program prog;
         prog.start();
-        run(prog, {leaf});
+        prog.run({leaf});
         QMenuBar* bar = prog.page(page)->menuBar();
         QVERIFY(bar);
         QCOMPARE(bar->actions().size(), 1);

@@ -22,58 +22,8 @@ namespace {
 
 const QStringList kWindows = {"Form10", "Form13", "Form2", "Form3", "Form15", "Form16"};
 
-// A little script of user actions on a started program:
-//   "Clf"              a leaf of the table of contents (Form1's menu)
-//   "Form3.Label2"     a real click at the centre of an element
-//   "Form15@300,300"   a real click at a client point, in twips
-//   "Form10>f"         a menu command of a window
-void run(oxtest::Program& prog, const QStringList& script)
-{
-    for (const QString& action : script) {
-        if (action.contains('>')) {
-            const QStringList p = action.split('>');
-            prog.choose(p[0], p[1]);
-        } else if (action.contains('@')) {
-            const QStringList p = action.split('@');
-            const QStringList xy = p[1].split(',');
-            prog.clickAt(p[0], xy[0].toInt(), xy[1].toInt());
-        } else if (action.contains('.')) {
-            const QStringList p = action.split('.');
-            prog.click(p[0], p[1]);
-        } else {
-            prog.choose("Form1", action);
-        }
-    }
-}
-
-QStringList visibleOf(const oxtest::Program& prog)
-{
-    QStringList out;
-    for (const QString& n : prog.live())
-        if (prog.visible(n))
-            out << n;
-    return out;
-}
-
-// The runs of three or more blanks of a caption, as (start, length).
-QList<QPair<int, int>> longRuns(const QString& s)
-{
-    QList<QPair<int, int>> out;
-    for (int i = 0; i < s.size();) {
-        if (s[i] != ' ') {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < s.size() && s[j] == ' ')
-            ++j;
-        if (j - i >= 3)
-            out.append({i, j - i});
-        i = j;
-    }
-    return out;
-}
-using Runs = QList<QPair<int, int>>;
+using oxtest::Runs;
+using oxtest::longRuns;
 
 }  // namespace
 
@@ -180,9 +130,9 @@ private slots:
         QFETCH(QStringList, shown);
         oxtest::Program prog;
         prog.start();
-        run(prog, script);
+        prog.run(script);
         QCOMPARE(prog.live(), live);
-        QCOMPARE(visibleOf(prog), shown);
+        QCOMPARE(prog.shown(), shown);
     }
 
     // The three print entries print their lists in order, creating what is
@@ -218,11 +168,11 @@ private slots:
         QFETCH(QStringList, shown);
         oxtest::Program prog;
         prog.start();
-        run(prog, before);
+        prog.run(before);
         prog.choose("Form10", entry);
         QCOMPARE(prog.printer.printed, printed);
         QCOMPARE(prog.live(), live);
-        QCOMPARE(visibleOf(prog), shown);
+        QCOMPARE(prog.shown(), shown);
         QVERIFY(prog.host.messages.isEmpty());
     }
 
@@ -231,12 +181,12 @@ private slots:
     {
         oxtest::Program prog;
         prog.start();
-        run(prog, {"Clf", "Form10.Label3", "Form10>Tirerleniveau"});
+        prog.run({"Clf", "Form10.Label3", "Form10>Tirerleniveau"});
         QVERIFY(!prog.visible("Form2"));
-        run(prog, {"Form13.Label1"});
+        prog.run({"Form13.Label1"});
         QCOMPARE(prog.live(), (QStringList{"Form1", "Form10", "Form13", "Form2"}));
         QVERIFY(prog.visible("Form2"));
-        run(prog, {"Form10.Label4", "Form10>Ferrailleretcouler", "Form3.Command2", "Form16.Command1"});
+        prog.run({"Form10.Label4", "Form10>Ferrailleretcouler", "Form3.Command2", "Form16.Command1"});
         QCOMPARE(prog.live().count("Form3"), 1);
         QVERIFY(prog.visible("Form3"));
     }
@@ -248,7 +198,7 @@ private slots:
         oxtest::Program prog;
         prog.printer.failAll = true;
         prog.start();
-        run(prog, {"Clf", "Form10>Rubriccomplète"});
+        prog.run({"Clf", "Form10>Rubriccomplète"});
         QCOMPARE(prog.printer.attempted, (QStringList{"Form10", "Form13", "Form2", "Form3"}));
         QCOMPARE(prog.host.messages, QStringList(4, "Impossible d'imprimer la feuille."));
         QCOMPARE(prog.live(), (QStringList{"Form1", "Form10", "Form13", "Form2", "Form3"}));
@@ -438,7 +388,7 @@ private slots:
     {
         oxtest::Program prog;
         prog.start();
-        run(prog, {"Clf", "Form10.Label3", "Form13.Label1", "Form10.Label4", "Form3.Command2", "Form3.Label2"});
+        prog.run({"Clf", "Form10.Label3", "Form13.Label1", "Form10.Label4", "Form3.Command2", "Form3.Label2"});
         const QString outDir = qEnvironmentVariable("OUVRIX_RENDER_DIR");
         if (!outDir.isEmpty())
             QDir().mkpath(outDir);

@@ -30,43 +30,13 @@ Q_DECLARE_METATYPE(ox::TwipRect)
 
 using namespace ox;
 
+using oxtest::longRuns;
+using oxtest::Runs;
+
 namespace {
 
 const QStringList kWindows = {"Form4", "Form5", "Form7", "Form6", "Form8", "Form9"};
 const QString kPrintMessage = QStringLiteral("Impossible d'imprimer la feuille.");
-
-// A script of user actions on a started program:
-//   "Tlc"             a leaf of the table of contents (Form1's menu)
-//   "Form4.Label6"    a real click at the centre of an element
-//   "Form5@9000,4500" a real click at a client point, in twips
-//   "Form4>f"         a menu command of a window
-void run(oxtest::Program& prog, const QStringList& script)
-{
-    for (const QString& action : script) {
-        if (action.contains('>')) {
-            const QStringList p = action.split('>');
-            prog.choose(p[0], p[1]);
-        } else if (action.contains('@')) {
-            const QStringList p = action.split('@');
-            const QStringList xy = p[1].split(',');
-            prog.clickAt(p[0], xy[0].toInt(), xy[1].toInt());
-        } else if (action.contains('.')) {
-            const QStringList p = action.split('.');
-            prog.click(p[0], p[1]);
-        } else {
-            prog.choose("Form1", action);
-        }
-    }
-}
-
-QStringList shownOf(const oxtest::Program& prog)
-{
-    QStringList out;
-    for (const QString& n : prog.live())
-        if (prog.visible(n))
-            out << n;
-    return out;
-}
 
 // Points of the client areas that no element covers, and points on elements
 // that a click at an element's centre would not reach.
@@ -96,26 +66,6 @@ protected:
         return false;
     }
 };
-
-// The runs of three or more blanks of a caption, as (start, length).
-using Runs = QList<QPair<int, int>>;
-Runs longRuns(const QString& s)
-{
-    Runs out;
-    for (int i = 0; i < s.size();) {
-        if (s[i] != ' ') {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < s.size() && s[j] == ' ')
-            ++j;
-        if (j - i >= 3)
-            out.append({i, j - i});
-        i = j;
-    }
-    return out;
-}
 
 LabelLayout layoutOf(const Element& e)
 {
@@ -172,7 +122,7 @@ private slots:
     {
         oxtest::Program prog;
         prog.start();
-        run(prog, {"Tlc"});
+        prog.run({"Tlc"});
         QCOMPARE(prog.live(), (QStringList{"Form1", "Form4"}));
         QVERIFY(prog.visible("Form4"));
         QCOMPARE(prog.page("Form4")->windowTitle(), QString("Tracer les fondations"));
@@ -287,9 +237,9 @@ private slots:
         QFETCH(QStringList, shown);
         oxtest::Program prog;
         prog.start();
-        run(prog, script);
+        prog.run(script);
         QCOMPARE(prog.live(), live);
-        QCOMPARE(shownOf(prog), shown);
+        QCOMPARE(prog.shown(), shown);
         QVERIFY(prog.host.messages.isEmpty());
     }
 
@@ -318,9 +268,9 @@ private slots:
         QFETCH(QStringList, trace);
         oxtest::Program prog;
         prog.start();
-        run(prog, before);
+        prog.run(before);
         ShowHideTrace t;
-        run(prog, {click});
+        prog.run({click});
         QCOMPARE(t.events, trace);
     }
 
@@ -330,9 +280,9 @@ private slots:
     {
         oxtest::Program prog;
         prog.start();
-        run(prog, {"Tlc", "Form4.Label6", "Form4.Label8", "Form5.Label3"});
+        prog.run({"Tlc", "Form4.Label6", "Form4.Label8", "Form5.Label3"});
         QPointer<PageWindow> form4 = prog.page("Form4");
-        run(prog, {"Form5.Command1"});
+        prog.run({"Form5.Command1"});
         QCOMPARE(prog.page("Form4"), form4.data());
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form4.data()));
         QCOMPARE(prog.live(), (QStringList{"Form1", "Form4", "Form9"}));
@@ -357,12 +307,12 @@ private slots:
         QFETCH(QString, window);
         oxtest::Program prog;
         prog.start();
-        run(prog, before);
-        run(prog, {link});
+        prog.run(before);
+        prog.run({link});
         QPointer<PageWindow> first = prog.page(window);
         QVERIFY(first);
         // Another window comes in front, then the link is clicked again.
-        run(prog, {"mn", link});
+        prog.run({"mn", link});
         QCOMPARE(prog.page(window), first.data());
         QCOMPARE(prog.live().count(window), 1);
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(first.data()));
@@ -407,11 +357,11 @@ private slots:
         QFETCH(QStringList, shown);
         oxtest::Program prog;
         prog.start();
-        run(prog, before);
+        prog.run(before);
         prog.choose("Form4", entry);
         QCOMPARE(prog.printer.printed, printed);
         QCOMPARE(prog.live(), live);
-        QCOMPARE(shownOf(prog), shown);
+        QCOMPARE(prog.shown(), shown);
         QVERIFY(prog.host.messages.isEmpty());
     }
 
@@ -421,16 +371,16 @@ private slots:
     {
         oxtest::Program prog;
         prog.start();
-        run(prog, {"Tlc", "Form4>Rubriccomplète"});
+        prog.run({"Tlc", "Form4>Rubriccomplète"});
         QMap<QString, PageWindow*> made;
         for (const QString& n : {"Form5", "Form7", "Form6", "Form8", "Form9", "Form12"}) {
             QVERIFY2(!prog.visible(n), qPrintable(n));
             made[n] = prog.page(n);
         }
-        run(prog, {"Form4.Label6"});
+        prog.run({"Form4.Label6"});
         QVERIFY(prog.visible("Form5"));
         QVERIFY(!prog.visible("Form7"));
-        run(prog, {"Form5.Label3", "Form4.Label7", "Form6.Label1", "Form4.Label8", "mn"});
+        prog.run({"Form5.Label3", "Form4.Label7", "Form6.Label1", "Form4.Label8", "mn"});
         for (const QString& n : made.keys()) {
             QVERIFY2(prog.visible(n), qPrintable(n));
             QCOMPARE(prog.page(n), made[n]);
@@ -468,9 +418,9 @@ private slots:
         QFETCH(QStringList, shown);
         oxtest::Program prog;
         prog.start();
-        run(prog, script);
+        prog.run(script);
         QCOMPARE(prog.live(), live);
-        QCOMPARE(shownOf(prog), shown);
+        QCOMPARE(prog.shown(), shown);
     }
 
     // With no printer, "Rubrique complète" reports each of its seven sheets
@@ -480,7 +430,7 @@ private slots:
         oxtest::Program prog;
         prog.printer.failAll = true;
         prog.start();
-        run(prog, {"Tlc", "Form4>Rubriccomplète"});
+        prog.run({"Tlc", "Form4>Rubriccomplète"});
         QCOMPARE(prog.printer.attempted, (QStringList{"Form4", "Form5", "Form7", "Form6", "Form8", "Form9", "Form12"}));
         QCOMPARE(prog.host.messages, QStringList(7, kPrintMessage));
         QCOMPARE(prog.live(), (QStringList{"Form1", "Form4", "Form5", "Form7", "Form6", "Form8", "Form9", "Form12"}));
@@ -492,7 +442,7 @@ private slots:
         oxtest::Program prog;
         prog.printer.failFor = {"Form5"};
         prog.start();
-        run(prog, {"Tlc", "Form4>Mettreleschaises"});
+        prog.run({"Tlc", "Form4>Mettreleschaises"});
         QCOMPARE(prog.printer.printed, QStringList{"Form7"});
         QCOMPARE(prog.host.messages, QStringList{kPrintMessage});
     }
@@ -953,7 +903,7 @@ private slots:
     {
         oxtest::Program prog;
         prog.start();
-        run(prog, {"Tlc", "Form4.Label6", "Form5.Label3", "Form4.Label7", "Form6.Label1", "Form4.Label8"});
+        prog.run({"Tlc", "Form4.Label6", "Form5.Label3", "Form4.Label7", "Form6.Label1", "Form4.Label8"});
         const QString outDir = qEnvironmentVariable("OUVRIX_RENDER_DIR");
         if (!outDir.isEmpty())
             QDir().mkpath(outDir);

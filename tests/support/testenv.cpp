@@ -117,6 +117,52 @@ void Program::choose(const QString& window, const QString& menuItem)
     a->trigger();
 }
 
+QStringList Program::shown() const
+{
+    QStringList out;
+    for (const QString& n : live())
+        if (visible(n))
+            out << n;
+    return out;
+}
+
+void Program::run(const QStringList& script)
+{
+    for (const QString& action : script) {
+        if (action.contains('>')) {
+            const QStringList p = action.split('>');
+            choose(p[0], p[1]);
+        } else if (action.contains('@')) {
+            const QStringList p = action.split('@');
+            const QStringList xy = p[1].split(',');
+            clickAt(p[0], xy[0].toInt(), xy[1].toInt());
+        } else if (action.contains('.')) {
+            const QStringList p = action.split('.');
+            click(p[0], p[1]);
+        } else {
+            choose(QStringLiteral("Form1"), action);
+        }
+    }
+}
+
+Runs longRuns(const QString& s)
+{
+    Runs out;
+    for (int i = 0; i < s.size();) {
+        if (s[i] != ' ') {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < s.size() && s[j] == ' ')
+            ++j;
+        if (j - i >= 3)
+            out.append({i, j - i});
+        i = j;
+    }
+    return out;
+}
+
 std::vector<GlyphBox> glyphBoxes(const ox::Element& e, const QString& caption)
 {
     std::vector<GlyphBox> out;

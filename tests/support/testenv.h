@@ -54,7 +54,19 @@ struct Program {
     // Chooses a menu command of a window, as the user does.
     void choose(const QString& window, const QString& menuItem);
     QStringList live() const { return reg.liveNames(); }
+    // The live windows that are shown, in the order they became live.
+    QStringList shown() const;
+    // Runs a little script of user actions:
+    //   "Tlc"              a leaf of the table of contents (Form1's menu)
+    //   "Form4.Label6"     a real click at the centre of an element
+    //   "Form5@9000,4500"  a real click at a client point, in twips
+    //   "Form4>f"          a menu command of a window
+    void run(const QStringList& script);
 };
+
+// The runs of three or more blanks of a caption, as (start, length).
+using Runs = QList<QPair<int, int>>;
+Runs longRuns(const QString& s);
 
 // Laid-out glyph boxes of a label in client pixels.
 struct GlyphBox {
