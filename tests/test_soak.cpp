@@ -566,7 +566,7 @@ private:
                                 QStringLiteral("%1.%2 is \"%3\" but %4.%2 is \"%5\"")
                                     .arg(t.window, e, mine, t.sheet, stateOf(*sheet, e)));
                 } else {
-                    SOAK_VERIFY(mine.isEmpty(), QStringLiteral("%1.%2 is \"%3\" though no Change reached it")
+                    SOAK_VERIFY(mine.isEmpty(), QStringLiteral("%1.%2 is \"%3\" but no Change handler ran for it")
                                                     .arg(t.window, e, mine));
                 }
             }
