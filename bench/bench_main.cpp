@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -152,6 +153,45 @@ int child(const QString& mode, int argc, char** argv)
     reg.setPrintBackend(&printer);
     reg.show("Form1");
     ox::PageWindow* main = ox::pageWindowOf(*reg.live("Form1"));
+    if (mode.startsWith("svg:")) {
+        // Parsing and drawing one picture, apart.
+        const QString file = mode.mid(4);
+        std::vector<double> parse, draw;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer t;
+            t.start();
+            QSvgRenderer r(file);
+            parse.push_back(t.nsecsElapsed() / 1e6);
+            QImage img(r.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            t.restart();
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            r.render(&p);
+            p.end();
+            draw.push_back(t.nsecsElapsed() / 1e6);
+        }
+        printf("%s: parse %.2f ms, draw %.2f ms\n", qPrintable(file), median(parse), median(draw));
+        return 0;
+    }
+    if (mode.startsWith("open:")) {
+        // One window opened and painted again and again: OUVRIX_BENCH_DPR sets the ratio.
+        const QString name = mode.mid(5);
+        int dpr = qEnvironmentVariableIntValue("OUVRIX_BENCH_DPR");
+        dpr = dpr ? dpr : 1;
+        std::vector<double> a;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer t;
+            t.start();
+            reg.show(name);
+            double ms = t.nsecsElapsed() / 1e6 + renderOnce(ox::pageWindowOf(*reg.live(name)), dpr);
+            a.push_back(ms);
+            reg.unload(name);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        printf("%s at ratio %d: %.2f ms\n", qPrintable(name), dpr, median(a));
+        return 0;
+    }
     if (mode == "startup") {
         // First complete paint of the main window.
         struct Watch : QObject {
