@@ -177,8 +177,10 @@ void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTa
             } else if (target == PaintTarget::Screen) {
                 p.drawPixmap(r.topLeft(), cache.pixmap(e, dpr));
             } else {
+                // A picture never draws outside its own image, whatever its artwork holds.
                 p.save();
                 p.setRenderHint(QPainter::Antialiasing);
+                p.setClipRect(r, Qt::IntersectClip);
                 cache.renderer(e.image)->render(&p, r);
                 p.restore();
             }

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Clips the polygons and lines of SVG pictures to their viewBox (plus a
+small margin, so that strokes along an edge stay whole), in place.
+
+Geometry far outside the picture costs the rasteriser as much as geometry
+inside it; the drawing is unchanged.
+
+Usage: tools/clip_art.py FILE.svg [...]
+"""
+import re
+import sys
+
+MARGIN = 4.0
+
+
+def clip_polygon(pts, w, h):
+    def clip(points, inside, cross):
+        out = []
+        for i, cur in enumerate(points):
+            prev = points[i - 1]
+            if inside(cur):
+                if not inside(prev):
+                    out.append(cross(prev, cur))
+                out.append(cur)
+            elif inside(prev):
+                out.append(cross(prev, cur))
+        return out
+
+    def at_x(a, b, x):
+        t = (x - a[0]) / (b[0] - a[0])
+        return (x, a[1] + t * (b[1] - a[1]))
+
+    def at_y(a, b, y):
+        t = (y - a[1]) / (b[1] - a[1])
+        return (a[0] + t * (b[0] - a[0]), y)
+
+    lo_x, hi_x, lo_y, hi_y = -MARGIN, w + MARGIN, -MARGIN, h + MARGIN
+    for inside, cross in [
+        (lambda q: q[0] >= lo_x, lambda a, b: at_x(a, b, lo_x)),
+        (lambda q: q[0] <= hi_x, lambda a, b: at_x(a, b, hi_x)),
+        (lambda q: q[1] >= lo_y, lambda a, b: at_y(a, b, lo_y)),
+        (lambda q: q[1] <= hi_y, lambda a, b: at_y(a, b, hi_y)),
+    ]:
+        if not pts:
+            break
+        pts = clip(pts, inside, cross)
+    return pts
+
+
+def clip_line(x1, y1, x2, y2, w, h):
+    """Liang-Barsky; None when the line lies wholly outside."""
+    lo_x, hi_x, lo_y, hi_y = -MARGIN, w + MARGIN, -MARGIN, h + MARGIN
+    dx, dy = x2 - x1, y2 - y1
+    t0, t1 = 0.0, 1.0
+    for p, q in ((-dx, x1 - lo_x), (dx, hi_x - x1), (-dy, y1 - lo_y), (dy, hi_y - y1)):
+        if p == 0:
+            if q < 0:
+                return None
+            continue
+        t = q / p
+        if p < 0:
+            t0 = max(t0, t)
+        else:
+            t1 = min(t1, t)
+        if t0 > t1:
+            return None
+    return x1 + t0 * dx, y1 + t0 * dy, x1 + t1 * dx, y1 + t1 * dy
+
+
+def inside_all(pts, w, h):
+    return all(-MARGIN <= x <= w + MARGIN and -MARGIN <= y <= h + MARGIN for x, y in pts)
+
+
+def process(text):
+    w, h = (float(v) for v in re.search(r'viewBox="0 0 ([\d.]+) ([\d.]+)"', text).groups())
+    changed = 0
+
+    def polygon(m):
+        nonlocal changed
+        pts = [tuple(map(float, p.split(","))) for p in m.group(2).split()]
+        if inside_all(pts, w, h):
+            return m.group(0)
+        changed += 1
+        c = clip_polygon(pts, w, h)
+        if len(c) < 3:
+            return ""
+        return m.group(1) + " ".join(f"{x:.1f},{y:.1f}" for x, y in c) + m.group(3)
+
+    def line(m):
+        nonlocal changed
+        x1, y1, x2, y2 = (float(v) for v in m.group(2, 4, 6, 8))
+        if inside_all([(x1, y1), (x2, y2)], w, h):
+            return m.group(0)
+        changed += 1
+        c = clip_line(x1, y1, x2, y2, w, h)
+        if c is None:
+            return ""
+        return (f'{m.group(1)}{c[0]:.1f}{m.group(3)}{c[1]:.1f}{m.group(5)}{c[2]:.1f}{m.group(7)}{c[3]:.1f}{m.group(9)}')
+
+    text = re.sub(r'(<polygon[^>]*?\bpoints=")([^"]*)("[^>]*/>)', polygon, text)
+    text = re.sub(r'(<line\s+x1=")([-\d.]+)("\s+y1=")([-\d.]+)("\s+x2=")([-\d.]+)("\s+y2=")([-\d.]+)("[^>]*/>)', line, text)
+    return text, changed
+
+
+for path in sys.argv[1:]:
+    with open(path, encoding="utf-8") as f:
+        original = f.read()
+    clipped, n = process(original)
+    if n:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(clipped)
+    print(f"{path}: {n} shapes clipped")
