@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Clips the polygons and lines of SVG pictures to their viewBox (plus a
-small margin, so that strokes along an edge stay whole), in place.
+"""Makes SVG pictures quick to draw, in place, without changing the drawing:
+- clips polygons and lines to the viewBox (plus a small margin, so that
+  strokes along an edge stay whole): geometry far outside the picture costs
+  the rasteriser as much as geometry inside it;
+- draws the outline of a stroked polygon as one line per edge (square caps
+  close the corners): Qt strokes a polygon as a path over its whole bounding
+  box, which is several times slower than drawing its edges as lines.
 
-Geometry far outside the picture costs the rasteriser as much as geometry
-inside it; the drawing is unchanged.
-
-Usage: tools/clip_art.py FILE.svg [...]
+Usage: tools/optimize_art.py FILE.svg [...]
 """
 import re
 import sys
@@ -98,6 +100,25 @@ def process(text):
         return (f'{m.group(1)}{c[0]:.1f}{m.group(3)}{c[1]:.1f}{m.group(5)}{c[2]:.1f}{m.group(7)}{c[3]:.1f}{m.group(9)}')
 
     text = re.sub(r'(<polygon[^>]*?\bpoints=")([^"]*)("[^>]*/>)', polygon, text)
+
+    def outline(m):
+        nonlocal changed
+        attrs = m.group(2)
+        stroke = re.search(r'\sstroke="([^"]*)"', attrs)
+        if not stroke or stroke.group(1) == "none":
+            return m.group(0)
+        changed += 1
+        pen = " ".join(a for a in re.findall(r'\s(stroke(?:-[a-z]+)?="[^"]*")', attrs)
+                       if not a.startswith(("stroke-linejoin", "stroke-linecap", "stroke-miterlimit")))
+        fill = re.sub(r'\s+stroke(?:-[a-z]+)?="[^"]*"', "", attrs).rstrip()
+        pts = [p.split(",") for p in m.group(1).split()]
+        out = f'<polygon points="{m.group(1)}"{fill}/>' if 'fill="none"' not in fill else ""
+        for i, (x1, y1) in enumerate(pts):
+            x2, y2 = pts[(i + 1) % len(pts)]
+            out += f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" {pen} stroke-linecap="square"/>'
+        return out
+
+    text = re.sub(r'<polygon\s+points="([^"]*)"([^>]*?)\s*/>', outline, text)
     text = re.sub(r'(<line\s+x1=")([-\d.]+)("\s+y1=")([-\d.]+)("\s+x2=")([-\d.]+)("\s+y2=")([-\d.]+)("[^>]*/>)', line, text)
     return text, changed
 
@@ -109,4 +130,4 @@ for path in sys.argv[1:]:
     if n:
         with open(path, "w", encoding="utf-8") as f:
             f.write(clipped)
-    print(f"{path}: {n} shapes clipped")
+    print(f"{path}: {n} shapes made quicker")
