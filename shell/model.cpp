@@ -149,14 +149,22 @@ static std::vector<RegisteredPage>& pageTable()
 
 PageRegistration::PageRegistration(const char* name, PageFactory factory)
 {
-    auto& t = pageTable();
-    t.push_back({QString::fromUtf8(name), factory});
-    std::sort(t.begin(), t.end(), [](const RegisteredPage& a, const RegisteredPage& b) {
-        return windowNumber(a.name) < windowNumber(b.name);
-    });
+    pageTable().push_back({QString::fromUtf8(name), factory});
 }
 
-const std::vector<RegisteredPage>& registeredPages() { return pageTable(); }
+const std::vector<RegisteredPage>& registeredPages()
+{
+    // Sorted once, after every definition has registered itself.
+    static const bool sorted = [] {
+        auto& t = pageTable();
+        std::sort(t.begin(), t.end(), [](const RegisteredPage& a, const RegisteredPage& b) {
+            return windowNumber(a.name) < windowNumber(b.name);
+        });
+        return true;
+    }();
+    (void)sorted;
+    return pageTable();
+}
 
 int windowNumber(const QString& name)
 {

@@ -5,7 +5,13 @@
   the rasteriser as much as geometry inside it;
 - draws the outline of a stroked polygon as one line per edge (square caps
   close the corners): Qt strokes a polygon as a path over its whole bounding
-  box, which is several times slower than drawing its edges as lines.
+  box, which is several times slower than drawing its edges as lines;
+- joins each run of consecutive hairlines (thinner than a pixel) into one
+  path per stroke: a picture with hundreds of joints parses and draws in a
+  fraction of the time (within a run the thicker lines come first and the
+  hairlines of one stroke are drawn together, so where lines of two strokes
+  cross, which one lies on top may change). Thicker lines stay lines: Qt
+  draws a line far more quickly than it strokes a long path.
 
 Usage: tools/optimize_art.py FILE.svg [...]
 """
@@ -119,6 +125,25 @@ def process(text):
         return out
 
     text = re.sub(r'<polygon\s+points="([^"]*)"([^>]*?)\s*/>', outline, text)
+
+    line_re = r'<line\s+x1="([-\d.]+)"\s+y1="([-\d.]+)"\s+x2="([-\d.]+)"\s+y2="([-\d.]+)"([^>]*?)\s*/>'
+
+    def join(m):
+        nonlocal changed
+        lines = re.findall(line_re, m.group(0))
+        if len(lines) < 2:
+            return m.group(0)
+        changed += 1
+        groups, kept = {}, []
+        for x1, y1, x2, y2, pen in lines:
+            width = re.search(r'stroke-width="([-\d.]+)"', pen)
+            if width and float(width.group(1)) < 1:
+                groups.setdefault(pen.strip(), []).append(f"M{x1} {y1}L{x2} {y2}")
+            else:
+                kept.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"{pen}/>')
+        return "".join(kept) + "".join(f'<path d="{"".join(d)}" fill="none" {pen}/>' for pen, d in groups.items())
+
+    text = re.sub(r'(?:' + line_re + r'\s*)+', join, text)
     text = re.sub(r'(<line\s+x1=")([-\d.]+)("\s+y1=")([-\d.]+)("\s+x2=")([-\d.]+)("\s+y2=")([-\d.]+)("[^>]*/>)', line, text)
     return text, changed
 
