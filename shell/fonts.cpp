@@ -8,7 +8,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace ox {
 
@@ -27,16 +29,36 @@ struct MsssStrike {
 
 #include "shell/msss_metrics.inc"
 
+// Advance of a character in a strike: a direct table for Latin-1, built once
+// per strike, since layout and drawing ask for every character of every
+// label at every paint; a search for the few Windows-1252 extras.
 int strikeAdvance(const MsssStrike& s, QChar c)
 {
-    char16_t u = c.unicode();
+    struct Table {
+        std::array<int, 256> latin{};
+        int fallback = 0;
+    };
+    static std::map<const MsssStrike*, Table> tables;
+    auto it = tables.find(&s);
+    if (it == tables.end()) {
+        Table t;
+        t.fallback = s.height / 2;
+        for (const MsssAdvance& a : s.advances)
+            if (a.code == u'?')
+                t.fallback = a.advance;
+        t.latin.fill(t.fallback);
+        for (const MsssAdvance& a : s.advances)
+            if (a.code < 256)
+                t.latin[a.code] = a.advance;
+        it = tables.emplace(&s, t).first;
+    }
+    const char16_t u = c.unicode();
+    if (u < 256)
+        return it->second.latin[u];
     for (const MsssAdvance& a : s.advances)
         if (a.code == u)
             return a.advance;
-    for (const MsssAdvance& a : s.advances)
-        if (a.code == u'?')
-            return a.advance;
-    return s.height / 2;
+    return it->second.fallback;
 }
 
 QString faceFile(const FontSpec& fs)
@@ -209,21 +231,29 @@ void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, con
     const int visible = layout.visibleLines(area.height());
     for (int l = 0; l < visible; ++l) {
         const LaidLine& ln = layout.lines[size_t(l)];
-        QList<quint32> glyphs;
-        QList<QPointF> pos;
-        const double baseline = area.top() + l * layout.lineHeight + m.ascent();
+        // The line's glyphs and their outline advances in one look-up each.
+        QString ink;
+        std::vector<int> index;
         for (int i = ln.begin; i < ln.end; ++i) {
-            const QChar c = text[i];
-            if (c == QLatin1Char(' '))
-                continue;
-            QList<quint32> g = raw.glyphIndexesForString(QString(c));
-            if (g.isEmpty())
-                continue;
-            const double outline = raw.advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics).value(0).x();
-            const double cell = m.advance(c);
+            if (text[i] != QLatin1Char(' ')) {
+                ink += text[i];
+                index.push_back(i);
+            }
+        }
+        if (ink.isEmpty())
+            continue;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(ink);
+        if (glyphs.size() != ink.size())
+            continue;
+        const QList<QPointF> outline = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        QList<QPointF> pos;
+        pos.reserve(glyphs.size());
+        const double baseline = area.top() + l * layout.lineHeight + m.ascent();
+        for (qsizetype k = 0; k < glyphs.size(); ++k) {
+            const int i = index[size_t(k)];
             // Centre the outline glyph in the advance cell the layout gave it.
-            const double off = font.face == Face::MsSansSerif ? (cell - outline) / 2 : 0;
-            glyphs.push_back(g[0]);
+            const double off =
+                font.face == Face::MsSansSerif ? (m.advance(text[i]) - outline.value(k).x()) / 2 : 0;
             pos.push_back(QPointF(area.left() + ln.x[size_t(i - ln.begin)] + off, baseline));
         }
         if (glyphs.isEmpty())
