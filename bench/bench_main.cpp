@@ -2,12 +2,12 @@
 // each beside the same operation on a floor (a bare window of the same size
 // that fills its background and draws one line of text). Prints one table
 // of medians. Run by hand: build/bench/ouvrix_bench [runs]
-#include "shell/app.h"
-#include "shell/closeall.h"
-#include "shell/fonts.h"
-#include "shell/pagewindow.h"
-#include "shell/printing.h"
-#include "shell/registry.h"
+#include "engine/closeall.h"
+#include "engine/fonts.h"
+#include "engine/printing.h"
+#include "engine/registry.h"
+#include "view/app.h"
+#include "view/pagewindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -306,7 +306,7 @@ int main(int argc, char** argv)
                 continue;
             std::vector<double> a, f;
             const ox::PageDef& d = reg.definition(n);
-            const QSize size(d.client.width / 15, d.client.height / 15);
+            const QSize size(d.client.width / ox::kTwipsPerPixel, d.client.height / ox::kTwipsPerPixel);
             for (int i = 0; i < runs; ++i) {
                 QElapsedTimer t;
                 t.start();

@@ -45,12 +45,13 @@ CalculatorDef makeDesc()
 
 PageDef makeForm21()
 {
-    PageDef d;
-    d.name = "Form21";
-    d.caption = "Quantité fondation";
-    d.client = {345, 660, 11115, 7815};
-    d.background = Rgb{192, 192, 0};
-    d.kind = WindowKind::Calculator;
+    PageDef d{
+        .name = "Form21",
+        .caption = "Quantité fondation",
+        .client = {345, 660, 11115, 7815},
+        .background = Rgb{192, 192, 0},
+        .kind = WindowKind::Calculator,
+    };
 
     std::vector<Element> e = {
         // Dimensions frame: header, boxes with their caption and unit labels.
@@ -244,8 +245,8 @@ PageDef makeForm22()
     return deriveSheet(makeForm21(), s);
 }
 
-const PageRegistration r21("Form21", makeForm21);
-const PageRegistration r22("Form22", makeForm22);
+const PageRegistration r21(makeForm21);
+const PageRegistration r22(makeForm22);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "calculators/framework.h"
 
 #include "calculators/numbers.h"
-#include "shell/guide.h"
+#include "kit/chapter.h"
 
 #include <QSet>
 

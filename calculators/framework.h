@@ -5,8 +5,8 @@
 // its definitions, its rows and its formulas as a CalculatorDef.
 #pragma once
 
-#include "shell/model.h"
-#include "shell/registry.h"
+#include "engine/model.h"
+#include "engine/registry.h"
 
 #include <QMap>
 #include <QString>

@@ -44,11 +44,12 @@ CalculatorDef makeDesc()
 
 PageDef makeForm51()
 {
-    PageDef d;
-    d.name = "Form51";
-    d.caption = "Quantité chaînage";
-    d.client = {330, 1155, 11070, 7095};
-    d.kind = WindowKind::Calculator;  // the default window background
+    PageDef d{
+        .name = "Form51",
+        .caption = "Quantité chaînage",
+        .client = {330, 1155, 11070, 7095},
+        .kind = WindowKind::Calculator,  // the default window background
+    };
 
     std::vector<Element> e = {
         // Input block: two rows of two columns.
@@ -187,7 +188,7 @@ PageDef makeForm52()
         frame("Line16", 10440, 6240, 10440, 3360),
         frame("Line20", 6840, 6240, 10440, 6240),
     };
-    s.title = label("Label1", {3360, 240, 4215, 495}, "Quantité matériaux mur").pt(1800).bg(colors::lightGrey);
+    s.title = label("Label1", {3360, 240, 4215, 495}, "Quantité matériaux mur").pt(1800).bg(colors::buttonFace);
     s.order = {"txthbc",  "txtlong", "txthmc",  "txtpc",   "txtps",   "txtpg",   "txtpb",   "txtpf",   "txtna",
                "Line20",  "Line19",  "Line18",  "Line17",  "Line16",  "Label12", "Label3",  "Label15", "Label18",
                "Label19", "Label59", "Label61", "Line1",   "Line2",   "Line3",   "Line4",   "Line5",   "Label4",
@@ -200,8 +201,8 @@ PageDef makeForm52()
     return deriveSheet(makeForm51(), s);
 }
 
-const PageRegistration r51("Form51", makeForm51);
-const PageRegistration r52("Form52", makeForm52);
+const PageRegistration r51(makeForm51);
+const PageRegistration r52(makeForm52);
 
 }  // namespace
 

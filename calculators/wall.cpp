@@ -50,12 +50,13 @@ CalculatorDef makeDesc()
 
 PageDef makeForm39()
 {
-    PageDef d;
-    d.name = "Form39";
-    d.caption = "Quantité Mur parpaing";
-    d.client = {315, 660, 11115, 7800};
-    d.background = Rgb{255, 255, 192};
-    d.kind = WindowKind::Calculator;
+    PageDef d{
+        .name = "Form39",
+        .caption = "Quantité Mur parpaing",
+        .client = {315, 660, 11115, 7800},
+        .background = Rgb{255, 255, 192},
+        .kind = WindowKind::Calculator,
+    };
 
     std::vector<Element> e = {
         // Dimensions frame.
@@ -209,8 +210,8 @@ PageDef makeForm40()
     return deriveSheet(makeForm39(), s);
 }
 
-const PageRegistration r39("Form39", makeForm39);
-const PageRegistration r40("Form40", makeForm40);
+const PageRegistration r39(makeForm39);
+const PageRegistration r40(makeForm40);
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // "Imprimer", the main window's "Quantité" leaves and the close-all routine.
 #include "calculators/framework.h"
 #include "calculators/numbers.h"
-#include "shell/closeall.h"
+#include "engine/closeall.h"
 #include "tests/support/testenv.h"
 
 #include <QLineEdit>
@@ -940,7 +940,7 @@ private slots:
             const Element* title = s.find("Label1");
             QCOMPARE(title->caption, QString("Quantité matériaux mur"));
             QVERIFY(!title->transparent);
-            QCOMPARE(title->background, colors::lightGrey);
+            QCOMPARE(title->background, colors::buttonFace);
             QCOMPARE(title->font.centiPoints, 1800);
             QCOMPARE(s.find("Label58")->rect.left, 8400);
             QCOMPARE(s.find("Label58")->rect.top, 3120);

@@ -5,8 +5,8 @@
 #include "tests/support/audit.h"
 #include "tests/support/testenv.h"
 
-#include "shell/fonts.h"
-#include "shell/guide.h"
+#include "engine/fonts.h"
+#include "kit/chapter.h"
 
 #include <QAbstractButton>
 #include <QAction>

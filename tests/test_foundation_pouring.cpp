@@ -5,8 +5,8 @@
 #include "tests/support/audit.h"
 #include "tests/support/testenv.h"
 
-#include "shell/fonts.h"
-#include "shell/pagepainter.h"
+#include "engine/fonts.h"
+#include "engine/pagepainter.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // their pop-ups, "Fermer", print entries and the four "Fichier" menus.
 #include "tests/support/testenv.h"
 
-#include "shell/guide.h"
+#include "kit/chapter.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,5 +1,5 @@
 // The layout audit over every defined window, and the title page's letterings.
-#include "shell/fonts.h"
+#include "engine/fonts.h"
 #include "tests/support/audit.h"
 #include "tests/support/testenv.h"
 

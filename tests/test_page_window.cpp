@@ -1,6 +1,6 @@
 // The generic window on the screen: pointer targeting, cursors, focus and
 // keys, the platform's close, and the main window with its table of contents.
-#include "shell/guide.h"
+#include "kit/chapter.h"
 #include "tests/support/testenv.h"
 
 #include <QLineEdit>

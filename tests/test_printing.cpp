@@ -4,7 +4,8 @@
 // pages of a PDF file, read back with poppler's tools.
 #include "tests/support/testenv.h"
 
-#include "shell/guide.h"
+#include "kit/chapter.h"
+#include "view/printer.h"
 
 #include <QDir>
 #include <QPrinterInfo>

@@ -1,7 +1,7 @@
 // The window registry's rules on a fixture of small definitions, without
 // any widget.
-#include "shell/guide.h"
-#include "shell/registry.h"
+#include "engine/registry.h"
+#include "kit/chapter.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The close-all routine, the quit dialog, the under-construction notice and
 // the about window, driven as the user drives them.
-#include "shell/closeall.h"
-#include "shell/fonts.h"
+#include "engine/closeall.h"
+#include "engine/fonts.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>

@@ -13,8 +13,8 @@
 // OUVRIX_SOAK_SEED (default fixed) and OUVRIX_SOAK_ACTIONS (actions per
 // session, default 2000) choose the run; a failure prints the seed, the
 // action number and the last actions.
-#include "shell/closeall.h"
-#include "shell/pagepainter.h"
+#include "engine/closeall.h"
+#include "engine/pagepainter.h"
 #include "tests/support/testenv.h"
 
 #include <QAbstractEventDispatcher>

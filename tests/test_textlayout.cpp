@@ -1,6 +1,6 @@
 // Label text layout as a pure function, on a fixed-width font: every
 // character 1 unit wide, so that the expected lines can be read off.
-#include "shell/textlayout.h"
+#include "engine/textlayout.h"
 
 #include <QTest>
 
@@ -8,7 +8,7 @@ using ox::LabelLayout;
 using ox::layoutText;
 
 namespace {
-QStringList linesOf(const QString& text, double width, ox::LayoutAlign align = ox::LayoutAlign::Left)
+QStringList linesOf(const QString& text, double width, ox::Align align = ox::Align::Left)
 {
     LabelLayout l = layoutText(text, [](QChar) { return 1.0; }, width, 1, align);
     QStringList out;
@@ -59,10 +59,10 @@ private slots:
 
     void centred()
     {
-        LabelLayout l = layoutText("ab", [](QChar) { return 1.0; }, 6, 1, ox::LayoutAlign::Center);
+        LabelLayout l = layoutText("ab", [](QChar) { return 1.0; }, 6, 1, ox::Align::Center);
         QCOMPARE(l.lines[0].x[0], 2.0);
         // Trailing blanks do not shift a centred line.
-        LabelLayout t = layoutText("ab  ", [](QChar) { return 1.0; }, 6, 1, ox::LayoutAlign::Center);
+        LabelLayout t = layoutText("ab  ", [](QChar) { return 1.0; }, 6, 1, ox::Align::Center);
         QCOMPARE(t.lines[0].x[0], 2.0);
     }
 
@@ -78,9 +78,9 @@ private slots:
     {
         // A glyph whose last unit is spacing still fits; a blank does not.
         auto adv = [](QChar) { return 2.0; };
-        LabelLayout l = layoutText("abc", adv, 5, 1, ox::LayoutAlign::Left, 1);
+        LabelLayout l = layoutText("abc", adv, 5, 1, ox::Align::Left, 1);
         QCOMPARE(int(l.lines.size()), 1);
-        LabelLayout b = layoutText("ab c", adv, 5, 1, ox::LayoutAlign::Left, 1);
+        LabelLayout b = layoutText("ab c", adv, 5, 1, ox::Align::Left, 1);
         QCOMPARE(int(b.lines.size()), 2);
         QCOMPARE(b.lines[1].begin, 3);
     }

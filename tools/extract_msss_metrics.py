@@ -5,7 +5,7 @@
 The program lays out label text with these advances (the texts were written for
 them) and draws the glyphs of an outline face at the resulting positions.
 
-Usage: tools/extract_msss_metrics.py /usr/share/wine/fonts/ms_sans_serif.ttf > shell/msss_metrics.inc
+Usage: tools/extract_msss_metrics.py /usr/share/wine/fonts/ms_sans_serif.ttf > engine/msss_metrics.inc
 Needs python3-fonttools.
 """
 import sys

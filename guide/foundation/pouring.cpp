@@ -8,13 +8,13 @@
 // that acts as a line break was tuned with the program's own layout at its
 // label's width, so that the next sentence starts at the left edge of a new
 // line (tests/test_foundation_pouring.cpp checks it again).
-#include "shell/guide.h"
-#include "shell/registry.h"
+#include "engine/registry.h"
+#include "kit/chapter.h"
 
 namespace ox {
 namespace {
 
-const QString kArt = QStringLiteral(":/art/foundation/");
+constexpr ArtFolder art{"foundation"};
 
 // Form2.Label1, 434 characters: 167 + 9 blanks + 258.
 QString form2Text()
@@ -57,194 +57,194 @@ QString form16Text()
 // Chapter page: two step sentences, each with its link over its gap.
 PageDef makeForm10()
 {
-    PageDef d;
-    d.name = "Form10";
-    d.caption = "Ferraillage et coulage des fondations";
-    d.client = {210, 1635, 11520, 6120};
-    d.appIcon = true;
-    d.kind = WindowKind::GuidePage;
-    d.elements = {
-        backButton("Command1", {9960, 5640, 1335, 375}, 1),
-        underline("Line2", 7680, 960, 9480),
-        underline("Line1", 8520, 480, 9240),
-        link("Label4", {7680, 720, 1935, 255}, "Ferrailler et couler", CursorKind::Mouse),
-        link("Label3", {8520, 240, 735, 255}, "niveau", CursorKind::Mouse),
-        // Step 2: "Ferrailler et couler" over the gap of 35 blanks.
-        text("Label2", {7320, 720, 4095, 255}, "=>" + blanks(35) + "les fondations.", 975),
-        // Step 1: "niveau" over the gap of 14 blanks.
-        text("Label1", {7320, 240, 4095, 255}, "=>  Tirer le" + blanks(14) + "dans les fouilles.", 975),
-        // The cut end of an empty trench.
-        picture("Image1", {0, 0, 6915, 6105}, kArt + "form10_image1.svg", 457, 403).stretch(),
+    PageDef d{
+        .name = "Form10",
+        .caption = "Ferraillage et coulage des fondations",
+        .client = {210, 1635, 11520, 6120},
+        .appIcon = true,
+        .kind = WindowKind::GuidePage,
+        .elements = {
+            backButton("Command1", {9960, 5640, 1335, 375}, 1),
+            underline("Line2", 7680, 960, 9480),
+            underline("Line1", 8520, 480, 9240),
+            link("Label4", {7680, 720, 1935, 255}, "Ferrailler et couler", CursorKind::Mouse),
+            link("Label3", {8520, 240, 735, 255}, "niveau", CursorKind::Mouse),
+            // Step 2: "Ferrailler et couler" over the gap of 35 blanks.
+            text("Label2", {7320, 720, 4095, 255}, "=>" + blanks(35) + "les fondations.", 975),
+            // Step 1: "niveau" over the gap of 14 blanks.
+            text("Label1", {7320, 240, 4095, 255}, "=>  Tirer le" + blanks(14) + "dans les fouilles.", 975),
+            // The cut end of an empty trench.
+            picture("Image1", {0, 0, 6915, 6105}, art("form10_image1.svg"), 457, 403).stretch(),
+        },
     };
-    d.menus = {menu("Fichier", "Fichier",
-                    {menu("Imprimer", "Imprimer",
-                          {menu("Rubriccomplète", "Rubrique complète"), menu("Tirerleniveau", "Tirer le niveau"),
-                           menu("Ferrailleretcouler", "Ferrailler et couler")}),
-                     separator("sep"), menu("f", "Fermer")})};
-
-    d.onClick("Label3", steps({show("Form13")}));
-    d.onClick("Label4", steps({show("Form3")}));
-    // Leaving the chapter page leaves its step pages open.
-    d.onClick("Command1", steps({unload("Form10")}));
     // The pop-up Form15 and the page Form16 are printed by no entry.
-    d.onClick("Rubriccomplète", steps({print({"Form10", "Form13", "Form2", "Form3"})}));
-    d.onClick("Tirerleniveau", steps({print({"Form13", "Form2"})}));
-    d.onClick("Ferrailleretcouler", steps({print({"Form3"})}));
-    d.onClick("f", steps({unload("Form10")}));
+    fileMenuWithPrintSubmenu(d, "Fichier", "Imprimer",
+                             {{"Rubriccomplète", "Rubrique complète", {"Form10", "Form13", "Form2", "Form3"}},
+                              {"Tirerleniveau", "Tirer le niveau", {"Form13", "Form2"}},
+                              {"Ferrailleretcouler", "Ferrailler et couler", {"Form3"}}},
+                             "sep", "f");
+
+    opens(d, "Label3", "Form13");
+    opens(d, "Label4", "Form3");
+    // Leaving the chapter page leaves its step pages open.
+    d.onClick("Command1", steps({unloadSelf()}));
     return d;
 }
 
 // Step 1: the level pegs in perspective.
 PageDef makeForm13()
 {
-    PageDef d;
-    d.name = "Form13";
-    d.caption = "Tirer le niveau dans les fouilles";
-    d.client = {225, 1350, 11505, 6120};
-    d.background = colors::white;
-    d.kind = WindowKind::GuidePage;
-    d.elements = {
-        backButton("Command1", {9960, 5640, 1335, 375}, 1),
-        line("Line5", 1080, 2640, 3240, 3600).fg(colors::grey),  // to the straightedge
-        line("Line4", 8760, 1320, 7920, 3960),                   // to the far bar
-        line("Line3", 7920, 3960, 2760, 4560),                   // to the near bar
-        line("Line2", 2880, 1680, 5160, 2280).fg(colors::red),   // to the spirit level
-        text("Label4", {360, 2400, 735, 255}, "Règle", 975).fg(colors::grey),
-        text("Label3", {2160, 1440, 855, 255}, "Niveau", 975).fg(colors::red),
-        text("Label2", {8040, 3840, 3015, 255}, "Barres de 6mm de diamètre", 975),
-        underline("Line1", 1800, 480, 2520, 2),
-        link("Label1", {1800, 240, 855, 255}, "Coupe", CursorKind::Scissors),
-        // Two bars on the trench's axis, the straightedge and the level on them.
-        picture("Image1", {1080, 0, 8535, 6120}, kArt + "form13_image1.svg", 569, 408),
+    PageDef d{
+        .name = "Form13",
+        .caption = "Tirer le niveau dans les fouilles",
+        .client = {225, 1350, 11505, 6120},
+        .background = colors::white,
+        .kind = WindowKind::GuidePage,
+        .elements = {
+            backButton("Command1", {9960, 5640, 1335, 375}, 1),
+            line("Line5", 1080, 2640, 3240, 3600).fg(colors::grey),  // to the straightedge
+            line("Line4", 8760, 1320, 7920, 3960),                   // to the far bar
+            line("Line3", 7920, 3960, 2760, 4560),                   // to the near bar
+            line("Line2", 2880, 1680, 5160, 2280).fg(colors::red),   // to the spirit level
+            text("Label4", {360, 2400, 735, 255}, "Règle", 975).fg(colors::grey),
+            text("Label3", {2160, 1440, 855, 255}, "Niveau", 975).fg(colors::red),
+            text("Label2", {8040, 3840, 3015, 255}, "Barres de 6mm de diamètre", 975),
+            underline("Line1", 1800, 480, 2520, 2),
+            link("Label1", {1800, 240, 855, 255}, "Coupe", CursorKind::Scissors),
+            // Two bars on the trench's axis, the straightedge and the level on them.
+            picture("Image1", {1080, 0, 8535, 6120}, art("form13_image1.svg"), 569, 408),
+        },
     };
 
-    d.onClick("Label1", steps({show("Form2")}));
-    d.onClick("Command1", steps({unload("Form13")}));
+    opens(d, "Label1", "Form2");
+    d.onClick("Command1", steps({unloadSelf()}));
     // Like a pop-up, the page also closes when its picture is clicked.
-    d.onClick("Image1", steps({unload("Form13")}));
+    d.onClick("Image1", steps({unloadSelf()}));
     return d;
 }
 
 // Step 1, continued: the longitudinal section and the cross-section.
 PageDef makeForm2()
 {
-    PageDef d;
-    d.name = "Form2";
-    d.caption = "Tirer le niveau dans les fouilles";
-    d.client = {210, 1350, 11520, 6105};
-    d.background = colors::lightGrey;
-    d.appIcon = true;
-    d.kind = WindowKind::GuidePage;
-    d.elements = {
-        backButton("Command1", {9840, 5520, 1335, 375}, 0),
-        line("Line9", 4080, 4800, 3960, 5040),                   // turns the "o" of Label5 into a diameter sign
-        line("Line8", 2280, 4560, 3000, 4920),                   // to the bar in Image2
-        line("Line7", 2280, 4080, 3120, 4440).fg(colors::grey),  // to the straightedge in Image2
-        line("Line6", 2280, 3720, 3120, 4080).fg(colors::red),   // to the spirit level in Image2
-        text("Label7", {3240, 3960, 855, 255}, "Niveau", 975).fg(colors::red),
-        text("Label6", {3240, 4320, 735, 255}, "Règle", 975).fg(colors::grey),
-        text("Label5", {3000, 4800, 1455, 255}, "Barre de o 6", 975),
-        line("Line5", 10080, 2400, 6480, 2640),                  // to the right-hand bar in Image1
-        line("Line4", 1680, 2400, 5040, 2640),                   // to the left-hand bar in Image1
-        line("Line3", 9120, 480, 8160, 840).fg(colors::grey),    // to the straightedge in Image1
-        line("Line2", 5640, 720, 3600, 480).fg(colors::red),     // to the spirit level in Image1
-        line("Line1", 6240, 2520, 6120, 2760),                   // turns the "o" of Label4 into a diameter sign
-        text("Label4", {5160, 2520, 1335, 255}, "Barre de o 6", 975),
-        text("Label3", {2880, 240, 855, 255}, "Niveau", 975).fg(colors::red),
-        text("Label2", {9120, 240, 735, 255}, "Règle", 975).fg(colors::grey),
-        text("Label1", {5520, 3240, 4815, 2655}, form2Text(), 975),
-        // Cross-section of the trench with one bar, the straightedge and the level end-on.
-        picture("Image2", {240, 3000, 3975, 3135}, kArt + "form2_image2.svg", 261, 205).stretch(),
-        // Longitudinal section: two bars 3 m apart under the straightedge and the level.
-        picture("Image1", {240, 120, 10365, 2895}, kArt + "form2_image1.svg", 687, 189).stretch(),
+    PageDef d{
+        .name = "Form2",
+        .caption = "Tirer le niveau dans les fouilles",
+        .client = {210, 1350, 11520, 6105},
+        .background = colors::buttonFace,
+        .appIcon = true,
+        .kind = WindowKind::GuidePage,
+        .elements = {
+            backButton("Command1", {9840, 5520, 1335, 375}, 0),
+            line("Line9", 4080, 4800, 3960, 5040),                   // turns the "o" of Label5 into a diameter sign
+            line("Line8", 2280, 4560, 3000, 4920),                   // to the bar in Image2
+            line("Line7", 2280, 4080, 3120, 4440).fg(colors::grey),  // to the straightedge in Image2
+            line("Line6", 2280, 3720, 3120, 4080).fg(colors::red),   // to the spirit level in Image2
+            text("Label7", {3240, 3960, 855, 255}, "Niveau", 975).fg(colors::red),
+            text("Label6", {3240, 4320, 735, 255}, "Règle", 975).fg(colors::grey),
+            text("Label5", {3000, 4800, 1455, 255}, "Barre de o 6", 975),
+            line("Line5", 10080, 2400, 6480, 2640),                  // to the right-hand bar in Image1
+            line("Line4", 1680, 2400, 5040, 2640),                   // to the left-hand bar in Image1
+            line("Line3", 9120, 480, 8160, 840).fg(colors::grey),    // to the straightedge in Image1
+            line("Line2", 5640, 720, 3600, 480).fg(colors::red),     // to the spirit level in Image1
+            line("Line1", 6240, 2520, 6120, 2760),                   // turns the "o" of Label4 into a diameter sign
+            text("Label4", {5160, 2520, 1335, 255}, "Barre de o 6", 975),
+            text("Label3", {2880, 240, 855, 255}, "Niveau", 975).fg(colors::red),
+            text("Label2", {9120, 240, 735, 255}, "Règle", 975).fg(colors::grey),
+            text("Label1", {5520, 3240, 4815, 2655}, form2Text(), 975),
+            // Cross-section of the trench with one bar, the straightedge and the level end-on.
+            picture("Image2", {240, 3000, 3975, 3135}, art("form2_image2.svg"), 261, 205).stretch(),
+            // Longitudinal section: two bars 3 m apart under the straightedge and the level.
+            picture("Image1", {240, 120, 10365, 2895}, art("form2_image1.svg"), 687, 189).stretch(),
+        },
     };
 
-    d.onClick("Command1", steps({unload("Form2"), show("Form13")}));
+    d.onClick("Command1", steps({unloadSelf(), show("Form13")}));
     return d;
 }
 
 // Step 2: reinforcing and pouring, owner of the pop-up Form15.
 PageDef makeForm3()
 {
-    PageDef d;
-    d.name = "Form3";
-    d.caption = "Ferrailler et couler les fondations";
-    d.client = {180, 1350, 11535, 6105};
-    d.background = colors::white;
-    d.appIcon = true;
-    d.kind = WindowKind::GuidePage;
-    d.elements = {
-        nextButton("Command2", {10080, 5640, 1335, 375}, 0),
-        backButton("Command1", {8640, 5640, 1335, 375}, 1),
-        underline("Line1", 960, 840, 2160, 2),
-        link("Label2", {960, 600, 1215, 255}, "chevaucher", CursorKind::Magnifier),
-        text("Label1", {240, 120, 6375, 1215}, form3Text(), 975),
-        // The reinforcement cage on the first layer of concrete.
-        picture("Image1", {960, 240, 9885, 5670}, kArt + "form3_image1.svg", 659, 378),
+    PageDef d{
+        .name = "Form3",
+        .caption = "Ferrailler et couler les fondations",
+        .client = {180, 1350, 11535, 6105},
+        .background = colors::white,
+        .appIcon = true,
+        .kind = WindowKind::GuidePage,
+        .elements = {
+            nextButton("Command2", {10080, 5640, 1335, 375}, 0),
+            backButton("Command1", {8640, 5640, 1335, 375}, 1),
+            underline("Line1", 960, 840, 2160, 2),
+            link("Label2", {960, 600, 1215, 255}, "chevaucher", CursorKind::Magnifier),
+            text("Label1", {240, 120, 6375, 1215}, form3Text(), 975),
+            // The reinforcement cage on the first layer of concrete.
+            picture("Image1", {960, 240, 9885, 5670}, art("form3_image1.svg"), 659, 378),
+        },
     };
 
-    d.onClick("Label2", steps({show("Form15")}));
-    d.onClick("Command1", steps({unload("Form3"), unload("Form15"), show("Form10")}));
+    opens(d, "Label2", "Form15");
+    d.onClick("Command1", steps({unloadSelf(), unload("Form15"), show("Form10")}));
     // The next page opens over this one, which stays open; the pop-up goes.
     d.onClick("Command2", steps({unload("Form15"), show("Form16")}));
-    d.onClick("Form", steps({unload("Form15")}));
-    d.onClick("Image1", steps({unload("Form15")}));
+    unloadsOn(d, {"Form", "Image1"}, {"Form15"});
     return d;
 }
 
 // Pop-up of Form3: the 60 cm overlap of two lengths of reinforcement.
 PageDef makeForm15()
 {
-    PageDef d;
-    d.name = "Form15";
-    d.caption = "Chevauchement des armatures";
-    d.client = {915, 1905, 9900, 5280};
-    d.background = colors::white;
-    d.kind = WindowKind::PopUp;
-    d.elements = {
-        // Just above the dimension arrow; plain look, but it leads on to Form16.
-        text("Label1", {3360, 1080, 735, 255}, "60cm", 975),
-        picture("Image1", {840, 480, 8460, 4200}, kArt + "form15_image1.svg", 564, 280),
+    PageDef d{
+        .name = "Form15",
+        .caption = "Chevauchement des armatures",
+        .client = {915, 1905, 9900, 5280},
+        .background = colors::white,
+        .kind = WindowKind::PopUp,
+        .elements = {
+            // Just above the dimension arrow; plain look, but it leads on to Form16.
+            text("Label1", {3360, 1080, 735, 255}, "60cm", 975),
+            picture("Image1", {840, 480, 8460, 4200}, art("form15_image1.svg"), 564, 280),
+        },
     };
 
-    d.onClick("Label1", steps({show("Form16")}));
-    d.onClick("Form", steps({unload("Form15")}));
-    d.onClick("Image1", steps({unload("Form15")}));
+    opens(d, "Label1", "Form16");
+    closesOn(d, {"Form", "Image1"});
     return d;
 }
 
 // Step 2, continued: screeding the concrete level on the bars.
 PageDef makeForm16()
 {
-    PageDef d;
-    d.name = "Form16";
-    d.caption = "Mettre la surface de béton de niveau";
-    d.client = {180, 1365, 11535, 6105};
-    d.background = colors::white;
-    d.kind = WindowKind::GuidePage;
-    d.elements = {
-        backButton("Command1", {10080, 5640, 1335, 375}, 0),
-        line("Line4", 2880, 4320, 7320, 3840),                        // to the near bar
-        line("Line3", 8640, 1440, 7320, 3840),                        // to the far bar
-        line("Line2", 8640, 3720, 8520, 3960),                        // turns the "o" of Label3 into a diameter sign
-        text("Label3", {7440, 3720, 1815, 495}, "Barres de o 6", 975),
-        line("Line1", 7560, 1320, 10200, 1680).fg(colors::lightGrey), // to the straightedge
-        text("Label2", {10320, 1560, 1215, 495}, "Règle", 975).fg(colors::grey),
-        text("Label1", {360, 0, 5055, 2415}, form16Text(), 975),
-        // The trench full of concrete, the straightedge on the two bars.
-        picture("Image1", {840, 0, 10260, 6120}, kArt + "form16_image1.svg", 684, 408),
+    PageDef d{
+        .name = "Form16",
+        .caption = "Mettre la surface de béton de niveau",
+        .client = {180, 1365, 11535, 6105},
+        .background = colors::white,
+        .kind = WindowKind::GuidePage,
+        .elements = {
+            backButton("Command1", {10080, 5640, 1335, 375}, 0),
+            line("Line4", 2880, 4320, 7320, 3840),                        // to the near bar
+            line("Line3", 8640, 1440, 7320, 3840),                        // to the far bar
+            line("Line2", 8640, 3720, 8520, 3960),                        // turns the "o" of Label3 into a diameter sign
+            text("Label3", {7440, 3720, 1815, 495}, "Barres de o 6", 975),
+            line("Line1", 7560, 1320, 10200, 1680).fg(colors::buttonFace), // to the straightedge
+            text("Label2", {10320, 1560, 1215, 495}, "Règle", 975).fg(colors::grey),
+            text("Label1", {360, 0, 5055, 2415}, form16Text(), 975),
+            // The trench full of concrete, the straightedge on the two bars.
+            picture("Image1", {840, 0, 10260, 6120}, art("form16_image1.svg"), 684, 408),
+        },
     };
 
-    d.onClick("Command1", steps({unload("Form16"), show("Form3")}));
+    d.onClick("Command1", steps({unloadSelf(), show("Form3")}));
     return d;
 }
 
-const PageRegistration r10("Form10", makeForm10);
-const PageRegistration r13("Form13", makeForm13);
-const PageRegistration r2("Form2", makeForm2);
-const PageRegistration r3("Form3", makeForm3);
-const PageRegistration r15("Form15", makeForm15);
-const PageRegistration r16("Form16", makeForm16);
+const PageRegistration r10(makeForm10);
+const PageRegistration r13(makeForm13);
+const PageRegistration r2(makeForm2);
+const PageRegistration r3(makeForm3);
+const PageRegistration r15(makeForm15);
+const PageRegistration r16(makeForm16);
 
 }  // namespace
 }  // namespace ox

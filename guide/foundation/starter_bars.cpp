@@ -1,8 +1,8 @@
 // Starter bars for the posts: the page Form17 with its top view Form18 and
 // the section page Form19. Form17 is left only by its back button (its
 // "Fichier" menu holds the print entry alone); Form19 goes back to Form17.
-#include "shell/guide.h"
-#include "shell/registry.h"
+#include "engine/registry.h"
+#include "kit/chapter.h"
 
 namespace ox {
 namespace {
@@ -24,29 +24,30 @@ QString form19Text()
            blanks(20) + QStringLiteral("Les attentes doivent ressortir de 60cm des fondations.");
 }
 
-const QString kArt = QStringLiteral(":/art/foundation/");
+constexpr ArtFolder art{"foundation"};
 
 PageDef makeForm17()
 {
-    PageDef d;
-    d.name = "Form17";
-    d.caption = "Attente pour poteaux";
-    d.client = {225, 1635, 11505, 6105};
-    d.kind = WindowKind::GuidePage;
-    d.elements = {
-        backButton("Command1", {9960, 5640, 1335, 375}, 0),
-        // The two links stand one under the other over the picture's top left
-        // corner, over no sentence.
-        underline("Line1", 480, 1200, 1200, 2),
-        link("Label5", {480, 960, 735, 255}, "Coupe", CursorKind::Scissors),
-        // By the two dimension marks near the corner; no leader lines.
-        text("Label4", {2280, 3840, 495, 255}, "10cm"),
-        text("Label3", {2400, 2760, 615, 255}, "10cm"),
-        // Main text, on the background to the right of the picture.
-        text("Label2", {7440, 240, 3855, 1935}, form17Text(), 975),
-        underline("Line6", 480, 600, 2040, 2),
-        link("Label1", {480, 360, 1575, 255}, "Vue de dessus", CursorKind::Aeroplane),
-        picture("Image1", {0, 0, 7065, 6180}, kArt + "form17_image1.svg", 467, 408).stretch(),
+    PageDef d{
+        .name = "Form17",
+        .caption = "Attente pour poteaux",
+        .client = {225, 1635, 11505, 6105},
+        .kind = WindowKind::GuidePage,
+        .elements = {
+            backButton("Command1", {9960, 5640, 1335, 375}, 0),
+            // The two links stand one under the other over the picture's top left
+            // corner, over no sentence.
+            underline("Line1", 480, 1200, 1200, 2),
+            link("Label5", {480, 960, 735, 255}, "Coupe", CursorKind::Scissors),
+            // By the two dimension marks near the corner; no leader lines.
+            text("Label4", {2280, 3840, 495, 255}, "10cm"),
+            text("Label3", {2400, 2760, 615, 255}, "10cm"),
+            // Main text, on the background to the right of the picture.
+            text("Label2", {7440, 240, 3855, 1935}, form17Text(), 975),
+            underline("Line6", 480, 600, 2040, 2),
+            link("Label1", {480, 360, 1575, 255}, "Vue de dessus", CursorKind::Aeroplane),
+            picture("Image1", {0, 0, 7065, 6180}, art("form17_image1.svg"), 467, 408).stretch(),
+        },
     };
     // The print entry alone: no separator and no "Fermer".
     fileMenuPrintOnly(d, "Fichier", {"Imprimerrubric", "Imprimer rubrique", {"Form17", "Form18", "Form19"}});
@@ -63,17 +64,18 @@ PageDef makeForm17()
 // its "10cm" labels.
 PageDef makeForm18()
 {
-    PageDef d;
-    d.name = "Form18";
-    d.caption = "Vue de dessus";
-    d.client = {225, 1365, 7395, 6375};
-    d.background = colors::white;
-    d.kind = WindowKind::PopUp;
-    d.elements = {
-        // Just below the lower dimension line and just left of the left one.
-        text("Label2", {2160, 4680, 615, 375}, "10cm"),
-        text("Label1", {1080, 3720, 615, 495}, "10cm"),
-        picture("Image1", {0, 0, 7425, 6150}, kArt + "form18_image1.svg", 495, 410),
+    PageDef d{
+        .name = "Form18",
+        .caption = "Vue de dessus",
+        .client = {225, 1365, 7395, 6375},
+        .background = colors::white,
+        .kind = WindowKind::PopUp,
+        .elements = {
+            // Just below the lower dimension line and just left of the left one.
+            text("Label2", {2160, 4680, 615, 375}, "10cm"),
+            text("Label1", {1080, 3720, 615, 495}, "10cm"),
+            picture("Image1", {0, 0, 7425, 6150}, art("form18_image1.svg"), 495, 410),
+        },
     };
     closesOn(d, {"Form", "Image1"});
     return d;
@@ -82,26 +84,27 @@ PageDef makeForm18()
 // The bars in section and along the wall; its back button returns to Form17.
 PageDef makeForm19()
 {
-    PageDef d;
-    d.name = "Form19";
-    d.caption = "Attente pour poteaux";
-    d.client = {195, 1350, 11475, 6360};
-    d.kind = WindowKind::GuidePage;
-    d.elements = {
-        backButton("Command1", {9960, 5880, 1335, 375}, 0),
-        text("Label2", {5760, 3120, 5055, 975}, form19Text(), 975),
-        // Above the middle of the dimension line between the two pairs of bars.
-        text("Label1", {4680, 2280, 615, 255}, "500cm"),
-        picture("Image2", {600, 3000, 4755, 3435}, kArt + "form19_image2.svg", 313, 225).stretch(),
-        picture("Image1", {600, 0, 9255, 2745}, kArt + "form19_image1.svg", 613, 179).stretch(),
+    PageDef d{
+        .name = "Form19",
+        .caption = "Attente pour poteaux",
+        .client = {195, 1350, 11475, 6360},
+        .kind = WindowKind::GuidePage,
+        .elements = {
+            backButton("Command1", {9960, 5880, 1335, 375}, 0),
+            text("Label2", {5760, 3120, 5055, 975}, form19Text(), 975),
+            // Above the middle of the dimension line between the two pairs of bars.
+            text("Label1", {4680, 2280, 615, 255}, "500cm"),
+            picture("Image2", {600, 3000, 4755, 3435}, art("form19_image2.svg"), 313, 225).stretch(),
+            picture("Image1", {600, 0, 9255, 2745}, art("form19_image1.svg"), 613, 179).stretch(),
+        },
     };
     d.onClick("Command1", steps({unloadSelf(), show("Form17")}));
     return d;
 }
 
-const PageRegistration r17("Form17", makeForm17);
-const PageRegistration r18("Form18", makeForm18);
-const PageRegistration r19("Form19", makeForm19);
+const PageRegistration r17(makeForm17);
+const PageRegistration r18(makeForm18);
+const PageRegistration r19(makeForm19);
 
 }  // namespace
 }  // namespace ox

@@ -1,4 +1,4 @@
-#include "shell/fonts.h"
+#include "engine/fonts.h"
 #include "tests/support/testenv.h"
 int main(int argc, char** argv) {
     oxtest::pinEnvironment(); QApplication app(argc, argv); oxtest::setUpApplication(app);

@@ -6,11 +6,12 @@
 // Form92), one with texts set before printing and one wider than a page.
 // Each print-error message is written to standard output instead of being
 // shown; the last line is "printed N failed M".
-#include "shell/app.h"
-#include "shell/guide.h"
-#include "shell/pagewindow.h"
-#include "shell/printing.h"
-#include "shell/registry.h"
+#include "engine/printing.h"
+#include "engine/registry.h"
+#include "kit/chapter.h"
+#include "view/app.h"
+#include "view/pagewindow.h"
+#include "view/printer.h"
 
 #include <QAction>
 #include <QApplication>

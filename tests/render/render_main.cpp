@@ -2,7 +2,7 @@
 // screen shows it, plus its printed sheet, into the folder given.
 #include "tests/support/testenv.h"
 
-#include "shell/pagepainter.h"
+#include "engine/pagepainter.h"
 
 #include <QDir>
 #include <QImage>
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         // The sheet as the printer gets it, drawn from the definition.
         ox::LiveWindow* w = prog.reg.live(name);
         const ox::PageDef& d = w->def();
-        QImage sheet(QSize(d.client.width / 15, d.client.height / 15) * 2, QImage::Format_ARGB32_Premultiplied);
+        QImage sheet(QSize(d.client.width / ox::kTwipsPerPixel, d.client.height / ox::kTwipsPerPixel) * 2, QImage::Format_ARGB32_Premultiplied);
         sheet.setDevicePixelRatio(2);
         sheet.fill(Qt::white);
         {

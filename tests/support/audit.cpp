@@ -1,7 +1,7 @@
 #include "tests/support/audit.h"
 
-#include "shell/fonts.h"
-#include "shell/pagepainter.h"
+#include "engine/fonts.h"
+#include "engine/pagepainter.h"
 #include "tests/support/testenv.h"
 
 #include <cmath>

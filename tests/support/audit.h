@@ -3,7 +3,7 @@
 // runs of blanks that end their lines.
 #pragma once
 
-#include "shell/model.h"
+#include "engine/model.h"
 
 #include <QString>
 #include <vector>

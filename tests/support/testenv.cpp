@@ -1,7 +1,7 @@
 #include "tests/support/testenv.h"
 
-#include "shell/app.h"
-#include "shell/fonts.h"
+#include "engine/fonts.h"
+#include "view/app.h"
 
 #include <QAction>
 #include <QLocale>

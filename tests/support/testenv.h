@@ -3,10 +3,10 @@
 // blocking, and a print backend that records sheets.
 #pragma once
 
-#include "shell/model.h"
-#include "shell/pagewindow.h"
-#include "shell/printing.h"
-#include "shell/registry.h"
+#include "engine/model.h"
+#include "engine/printing.h"
+#include "engine/registry.h"
+#include "view/pagewindow.h"
 
 #include <QApplication>
 #include <QStringList>

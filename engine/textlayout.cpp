@@ -1,4 +1,4 @@
-#include "shell/textlayout.h"
+#include "engine/textlayout.h"
 
 namespace ox {
 
@@ -21,7 +21,7 @@ LabelLayout::Place LabelLayout::placeOf(int index) const
 }
 
 LabelLayout layoutText(const QString& text, const std::function<double(QChar)>& advance, double areaWidth,
-                       double lineHeight, LayoutAlign align, double overhang)
+                       double lineHeight, Align align, double overhang)
 {
     LabelLayout out;
     out.lineHeight = lineHeight;
@@ -87,7 +87,7 @@ LabelLayout layoutText(const QString& text, const std::function<double(QChar)>& 
         while (last >= ln.begin && text[last] == QLatin1Char(' '))
             --last;
         ln.inkWidth = last >= ln.begin ? ln.x[size_t(last - ln.begin)] + adv[size_t(last)] : 0;
-        if (align == LayoutAlign::Center) {
+        if (align == Align::Center) {
             double off = (areaWidth - ln.inkWidth) / 2;
             for (double& v : ln.x)
                 v += off;

@@ -1,11 +1,31 @@
-// Behaviours shared by the guide pages, as pieces that the chapter
-// definitions use declaratively: the hyperlink look, underline lines, back
-// and next buttons, handlers written as ordered steps, pop-ups and the parts
-// that close them, owning pages and the events on which they unload their
-// pop-ups, and the "Fichier" menus with their print entries and "Fermer".
+// The chapter kit: the pieces that every page of the program is written
+// with, so that a definition reads as its element list and its bindings.
+//
+// How a page is written:
+// - One source file per section, one factory per window returning a PageDef
+//   with designated initialisers (name, caption, client rectangle, background,
+//   kind, elements), its elements in drawing order, first on top, each with
+//   its role in a short comment; `const PageRegistration r(makeFormN);`
+//   registers it under its own name.
+// - Pictures come from the chapter's artwork folder: `art("formN_image1.svg")`
+//   with `constexpr ArtFolder art{"wall"};` once per file.
+// - Behaviours are the pieces below: `link`, `underline`, `backButton`,
+//   `nextButton`, `text`, `opens`, `closesOn`, `unloadsOn`, the `fileMenu...`
+//   forms, and `steps({...})` for any other handler, its steps in their
+//   order. Steps are data: a test checks that every window a step names is
+//   defined.
+// - Long texts are functions that join their sentences and `blanks(n)`, with
+//   their lengths in a comment; tune the wording with
+//   `build/tests/ouvrix_laydump FormN LabelM` until each run of blanks that
+//   breaks a line ends its line, then check that `build/tests/ouvrix_audit
+//   FormN` is silent.
+// - The section's test is a set of tables on the helpers of tests/support/:
+//   navigation scripts, print entries, leader-line ends, long-text gaps, and a
+//   render of every window.
 #pragma once
 
-#include "shell/model.h"
+#include "engine/model.h"
+#include "engine/registry.h"
 
 #include <QStringList>
 
@@ -23,11 +43,16 @@ Element nextButton(const QString& name, TwipRect r, int tab);
 // A transparent label in bold MS Sans Serif of the given size (hundredths of a point).
 Element text(const QString& name, TwipRect r, const QString& caption, int centiPoints = 825);
 
-// One step of a handler.
-struct Step {
-    enum Op { Show, Unload, Print, UnloadSelf } op;
-    QStringList windows;
+// The pictures of one chapter, compiled in under :/art/<chapter>/.
+struct ArtFolder {
+    const char* chapter;
+    QString operator()(const char* file) const
+    {
+        return QStringLiteral(":/art/") + QLatin1String(chapter) + QLatin1Char('/') + QLatin1String(file);
+    }
 };
+
+// Steps of a handler.
 inline Step show(const QString& w) { return {Step::Show, {w}}; }
 inline Step unload(const QString& w) { return {Step::Unload, {w}}; }
 inline Step print(const QStringList& list) { return {Step::Print, list}; }

@@ -1,7 +1,4 @@
-#include "shell/guide.h"
-
-#include "shell/printing.h"
-#include "shell/registry.h"
+#include "kit/chapter.h"
 
 namespace ox {
 
@@ -38,30 +35,7 @@ std::vector<Step> unloadEach(const QStringList& windows)
     return out;
 }
 
-Handler steps(std::vector<Step> s)
-{
-    return [s = std::move(s)](Call& c) {
-        // The window's name is taken once: the steps after an unload of the
-        // handler's own window still know which window that was.
-        const QString self = c.selfName();
-        for (const Step& st : s) {
-            switch (st.op) {
-            case Step::Show:
-                c.show(st.windows.front());
-                break;
-            case Step::Unload:
-                c.unload(st.windows.front());
-                break;
-            case Step::UnloadSelf:
-                c.unload(self);
-                break;
-            case Step::Print:
-                c.print(st.windows);
-                break;
-            }
-        }
-    };
-}
+Handler steps(std::vector<Step> s) { return Handler(std::move(s)); }
 
 Handler steps(std::initializer_list<std::vector<Step>> runs)
 {

@@ -1,4 +1,4 @@
-#include "shell/model.h"
+#include "engine/model.h"
 
 #include <QMap>
 
@@ -141,29 +141,29 @@ void PageDef::finish()
     numberMenus(menus, next, seen);
 }
 
-static std::vector<RegisteredPage>& pageTable()
+static std::vector<PageFactory>& factories()
 {
-    static std::vector<RegisteredPage> table;
+    static std::vector<PageFactory> table;
     return table;
 }
 
-PageRegistration::PageRegistration(const char* name, PageFactory factory)
-{
-    pageTable().push_back({QString::fromUtf8(name), factory});
-}
+PageRegistration::PageRegistration(PageFactory factory) { factories().push_back(factory); }
 
-const std::vector<RegisteredPage>& registeredPages()
+const std::vector<PageDef>& registeredPages()
 {
-    // Sorted once, after every definition has registered itself.
-    static const bool sorted = [] {
-        auto& t = pageTable();
-        std::sort(t.begin(), t.end(), [](const RegisteredPage& a, const RegisteredPage& b) {
+    // Built after every definition has registered itself, at the first call.
+    static const std::vector<PageDef> pages = [] {
+        std::vector<PageDef> out;
+        for (PageFactory f : factories()) {
+            out.push_back(f());
+            out.back().finish();
+        }
+        std::sort(out.begin(), out.end(), [](const PageDef& a, const PageDef& b) {
             return windowNumber(a.name) < windowNumber(b.name);
         });
-        return true;
+        return out;
     }();
-    (void)sorted;
-    return pageTable();
+    return pages;
 }
 
 int windowNumber(const QString& name)

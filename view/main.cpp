@@ -1,3 +1,3 @@
-#include "shell/app.h"
+#include "view/app.h"
 
 int main(int argc, char** argv) { return ox::runProgram(argc, argv); }

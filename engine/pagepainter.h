@@ -3,7 +3,7 @@
 // keeps text as text and artwork as vectors.
 #pragma once
 
-#include "shell/model.h"
+#include "engine/model.h"
 
 #include <QColor>
 #include <QHash>

@@ -3,7 +3,7 @@
 // sheet with one message before going on with the next window.
 #pragma once
 
-#include "shell/registry.h"
+#include "engine/registry.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -22,12 +22,6 @@ void printList(Registry& reg, const QStringList& list);
 // true size (1440 twips to the inch) where it fits, scaled down otherwise.
 void drawSheet(QPainter& p, QPagedPaintDevice& device, const LiveWindow& w);
 QPageLayout::Orientation bestOrientation(const PageDef& def, const QPageLayout& layout);
-
-// The default printer, through the platform's printing system, no dialog.
-class DefaultPrinterBackend : public PrintBackend {
-public:
-    bool printSheet(const LiveWindow& w) override;
-};
 
 // Every sheet as a page of one PDF file; finish() closes the file.
 class PdfFileBackend : public PrintBackend {

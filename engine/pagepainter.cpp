@@ -1,7 +1,7 @@
-#include "shell/pagepainter.h"
+#include "engine/pagepainter.h"
 
-#include "shell/fonts.h"
-#include "shell/registry.h"
+#include "engine/fonts.h"
+#include "engine/registry.h"
 
 #include <QFile>
 #include <QPainter>
@@ -13,7 +13,7 @@ namespace ox {
 
 QRectF pixelRect(const TwipRect& r)
 {
-    return QRectF(r.left / 15.0, r.top / 15.0, r.width / 15.0, r.height / 15.0);
+    return QRectF(toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height));
 }
 
 PictureCache::PictureCache() = default;
@@ -159,7 +159,7 @@ static void drawTextBoxSheet(QPainter& p, const Element& e, const QString& text)
 void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTarget target,
                PictureCache& cache, qreal dpr)
 {
-    const QRectF client(0, 0, def.client.width / 15.0, def.client.height / 15.0);
+    const QRectF client(0, 0, toPixels(def.client.width), toPixels(def.client.height));
     p.save();
     p.setClipRect(client, Qt::IntersectClip);
     p.fillRect(client, toQColor(def.backgroundColor()));
@@ -193,7 +193,7 @@ void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTa
             p.setPen(pen);
             // Pixel-centred so that one-pixel lines stay sharp.
             const double o = (e.lineWidth % 2) ? 0.5 : 0.0;
-            p.drawLine(QPointF(e.x1 / 15.0 + o, e.y1 / 15.0 + o), QPointF(e.x2 / 15.0 + o, e.y2 / 15.0 + o));
+            p.drawLine(QPointF(toPixels(e.x1) + o, toPixels(e.y1) + o), QPointF(toPixels(e.x2) + o, toPixels(e.y2) + o));
             p.restore();
             break;
         }
@@ -217,7 +217,7 @@ int hitTest(const PageDef& def, QPointF point)
         if (!e.takesPointer())
             continue;
         // Half-open rectangles in twips, probed at the pixel's centre.
-        if (e.rect.contains(int(std::floor(point.x() * 15)), int(std::floor(point.y() * 15))))
+        if (e.rect.contains(int(std::floor(point.x() * kTwipsPerPixel)), int(std::floor(point.y() * kTwipsPerPixel))))
             return int(i);
     }
     return -1;

@@ -5,8 +5,8 @@
 // Every size is in design pixels (96 dpi), whatever the screen.
 #pragma once
 
-#include "shell/model.h"
-#include "shell/textlayout.h"
+#include "engine/model.h"
+#include "engine/textlayout.h"
 
 #include <QFont>
 #include <QRawFont>
@@ -22,7 +22,6 @@ public:
     double lineHeight() const { return lineHeight_; }
     double ascent() const { return ascent_; }
     double textWidth(const QString& s) const;
-    const FontSpec& fontSpec() const { return font_; }
     double drawPixelSize() const { return drawPx_; }
 
     // The outline face that draws this font, at its pixel size.

@@ -3,12 +3,15 @@
 // last), an optional menu tree and a binding table of handlers.
 #pragma once
 
+#include "engine/textlayout.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace ox {
@@ -23,7 +26,6 @@ namespace colors {
 inline constexpr Rgb black{0, 0, 0};
 inline constexpr Rgb white{255, 255, 255};
 inline constexpr Rgb buttonFace{192, 192, 192};  // default window and label background
-inline constexpr Rgb lightGrey{192, 192, 192};
 inline constexpr Rgb grey{128, 128, 128};
 inline constexpr Rgb blue{0, 0, 255};
 inline constexpr Rgb red{255, 0, 0};
@@ -42,6 +44,8 @@ struct TwipRect {
 };
 
 inline constexpr int kTwipsPerPixel = 15;
+// Twips to design pixels.
+inline constexpr double toPixels(int twips) { return twips / double(kTwipsPerPixel); }
 
 enum class Face { MsSansSerif, Arial };
 
@@ -58,9 +62,9 @@ enum class CursorKind { Arrow, Mouse, Aeroplane, Magnifier, Scissors };
 
 enum class Kind { Label, Picture, Line, Button, TextBox };
 
-enum class Align { Left, Center };
-
-enum class Event { Click, Change, KeyPress, Load };
+// Close: the window manager asks to close the window (the windows have no
+// close box, but a window manager may still send the request).
+enum class Event { Click, Change, KeyPress, Load, Close };
 
 // One element of a window. Fields that do not apply to a kind are ignored.
 struct Element {
@@ -130,7 +134,36 @@ struct MenuItem {
 MenuItem menu(const QString& name, const QString& caption, std::vector<MenuItem> children = {});
 
 class Call;
-using Handler = std::function<void(Call&)>;
+
+// One step of a handler, kept as data so that the windows it names can be
+// checked against the definitions.
+struct Step {
+    enum Op {
+        Show,           // creates the window if it is not live, shows it, brings it forward
+        ShowIfDefined,  // the same, and nothing where the window is not written yet
+        Unload,         // nothing where the window is not live
+        UnloadSelf,     // the window the handler runs on
+        Print           // the print routine over the list, one sheet per window
+    } op;
+    QStringList windows;
+};
+
+// What an event runs: steps carried out in order, also after one of them has
+// unloaded the handler's own window; or code of its own (the calculators, the
+// close-all routine, the quit dialog), which names no window as data.
+struct Handler {
+    std::vector<Step> steps;
+    std::function<void(Call&)> code;
+
+    Handler() = default;
+    Handler(std::vector<Step> s) : steps(std::move(s)) {}
+    template <class F>
+        requires std::is_invocable_v<F&, Call&>
+    Handler(F f) : code(std::move(f)) {}
+
+    void operator()(Call& c) const;
+    explicit operator bool() const { return code || !steps.empty(); }
+};
 
 // One row of a window's binding table: (the window itself as "Form", or an
 // element by name; event) -> handler.
@@ -168,17 +201,15 @@ struct PageDef {
     void finish();
 };
 
-// Every definition registers itself with a factory; the registry builds a
-// definition the first time it is needed.
+// Every definition registers its factory, and is built and finished once per
+// process, the first time the registered pages are listed; its name is its
+// own.
 using PageFactory = PageDef (*)();
 struct PageRegistration {
-    PageRegistration(const char* name, PageFactory factory);
+    explicit PageRegistration(PageFactory factory);
 };
-struct RegisteredPage {
-    QString name;
-    PageFactory factory;
-};
-const std::vector<RegisteredPage>& registeredPages();  // sorted by window number
+// The registered definitions, finished, sorted by window number.
+const std::vector<PageDef>& registeredPages();
 int windowNumber(const QString& name);                  // "Form12" -> 12
 
 }  // namespace ox

@@ -1,4 +1,4 @@
-#include "shell/fonts.h"
+#include "engine/fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -27,7 +27,7 @@ struct MsssStrike {
     std::vector<MsssAdvance> advances;
 };
 
-#include "shell/msss_metrics.inc"
+#include "engine/msss_metrics.inc"
 
 // Advance of a character in a strike: a direct table for Latin-1, built once
 // per strike, since layout and drawing ask for every character of every
@@ -213,7 +213,7 @@ LabelLayout layoutCaption(const QString& caption, const FontSpec& font, double a
     // end that pixel may fall outside the label.
     const double overhang = font.face == Face::MsSansSerif && font.bold ? 1 : 0;
     return layoutText(caption, [&m](QChar c) { return m.advance(c); }, areaWidth, m.lineHeight(),
-                      align == Align::Center ? LayoutAlign::Center : LayoutAlign::Left, overhang);
+                      align, overhang);
 }
 
 void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, const FontSpec& font,

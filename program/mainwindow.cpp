@@ -1,47 +1,43 @@
 // Form1: the title page; its menu bar is the table of contents.
-#include "shell/closeall.h"
-#include "shell/guide.h"
-#include "shell/registry.h"
+#include "engine/closeall.h"
+#include "engine/registry.h"
+#include "kit/chapter.h"
 
 namespace ox {
 namespace {
 
-// A leaf of the table of contents: shows its window (once its chapter exists).
-Handler showing(const QString& window)
-{
-    return [window](Call& c) {
-        if (c.registry().hasDefinition(window))
-            c.show(window);
-    };
-}
+// A leaf of the table of contents: shows its window, once its chapter is
+// written.
+Handler showing(const QString& window) { return steps({{Step::ShowIfDefined, {window}}}); }
 
 PageDef makeForm1()
 {
-    PageDef d;
-    d.name = "Form1";
-    d.caption = "Ouvrix mur de clôture";
-    d.client = {330, 1620, 11250, 6240};
-    d.background = colors::white;
-    d.appIcon = true;
-    d.elements = {
-        button("Command1", {8040, 5760, 1215, 375}, "Quitter").pt(1350).tabPos(0),
-        picture("Image1", {240, 240, 9240, 5745}, ":/art/shell/title.svg", 616, 383),
-        label("Label1", {9480, 0, 1695, 6255},
-              " m" + blanks(15) + "u" + blanks(16) + "r" + blanks(34) + "de" + blanks(35) + "c" + blanks(13) + "l" +
-                  blanks(14) + "ô" + blanks(12) + "t" + blanks(14) + "u" + blanks(13) + "r" + blanks(13) + "e")
-            .clear()
-            .fg(colors::yellow)
-            .pt(1950)
-            .tabPos(2),
-        label("Label19", {9480, 0, 1815, 7455}, "  O     U     V     R     I     X")
-            .bg(colors::olive)
-            .fg(colors::blue)
-            .arial()
-            .pt(4500)
-            .italic()
-            .framed()
-            .tabPos(1)
-            .cutOff(),
+    PageDef d{
+        .name = "Form1",
+        .caption = "Ouvrix mur de clôture",
+        .client = {330, 1620, 11250, 6240},
+        .background = colors::white,
+        .appIcon = true,
+        .elements = {
+            button("Command1", {8040, 5760, 1215, 375}, "Quitter").pt(1350).tabPos(0),
+            picture("Image1", {240, 240, 9240, 5745}, ":/art/shell/title.svg", 616, 383),
+            label("Label1", {9480, 0, 1695, 6255},
+                  " m" + blanks(15) + "u" + blanks(16) + "r" + blanks(34) + "de" + blanks(35) + "c" + blanks(13) + "l" +
+                      blanks(14) + "ô" + blanks(12) + "t" + blanks(14) + "u" + blanks(13) + "r" + blanks(13) + "e")
+                .clear()
+                .fg(colors::yellow)
+                .pt(1950)
+                .tabPos(2),
+            label("Label19", {9480, 0, 1815, 7455}, "  O     U     V     R     I     X")
+                .bg(colors::olive)
+                .fg(colors::blue)
+                .arial()
+                .pt(4500)
+                .italic()
+                .framed()
+                .tabPos(1)
+                .cutOff(),
+        },
     };
     MenuItem mur = menu("mlp", "Mur parpaing",
                         {menu("Rdp", "1ère rangée de parpaing"), menu("Mrs", "Monter les rangées suivantes"),
@@ -82,11 +78,13 @@ PageDef makeForm1()
     // The background, the title picture and both letterings clear the screen.
     for (const char* part : {"Form", "Image1", "Label1", "Label19"})
         d.onClick(part, [](Call& c) { closeAll(c.registry()); });
-    d.onClick("Command1", steps({show("Form20")}));
+    opens(d, "Command1", "Form20");
+    // A close asked by the window manager (where it offers one) asks first too.
+    d.on("Form", Event::Close, steps({show("Form20")}));
     return d;
 }
 
-const PageRegistration reg("Form1", makeForm1);
+const PageRegistration reg(makeForm1);
 
 }  // namespace
 }  // namespace ox

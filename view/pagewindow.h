@@ -2,8 +2,8 @@
 // the elements; push buttons and text boxes are real Qt widgets over it.
 #pragma once
 
-#include "shell/pagepainter.h"
-#include "shell/registry.h"
+#include "engine/pagepainter.h"
+#include "engine/registry.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // window its on-screen view.
 #pragma once
 
-#include "shell/model.h"
+#include "engine/model.h"
 
 #include <QString>
 #include <QStringList>
@@ -98,7 +98,6 @@ public:
 
     void show(const QString& window) const;
     void unload(const QString& window) const;
-    void unloadSelf() const;
     void print(const QStringList& list) const;
     LiveWindow& window(const QString& name) const;  // makes it live hidden if needed
 
@@ -149,12 +148,13 @@ private:
     ViewHost* host_;
     PrintBackend* printer_ = nullptr;
     std::map<QString, PageDef> defs_;
-    std::map<QString, PageFactory> factories_;
+    std::map<QString, const PageDef*> registered_;
     std::vector<std::shared_ptr<LiveWindow>> list_;
     bool ended_ = false;
 };
 
-// The message of a failed sheet and the title of every message box.
+// The program's title: the main window's caption and the title of every
+// message box.
 inline const char* kAppTitle = "Ouvrix mur de clôture";
 
 }  // namespace ox

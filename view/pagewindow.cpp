@@ -1,6 +1,6 @@
-#include "shell/pagewindow.h"
+#include "view/pagewindow.h"
 
-#include "shell/fonts.h"
+#include "engine/fonts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,14 +215,14 @@ PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def(
     if (menuBar_)
         layout->setMenuBar(menuBar_);
     canvas_ = new PageCanvas(this);
-    const QSize client(qRound(def_.client.width / 15.0), qRound(def_.client.height / 15.0));
+    const QSize client(qRound(toPixels(def_.client.width)), qRound(toPixels(def_.client.height)));
     canvas_->setFixedSize(client);
     layout->addWidget(canvas_);
     buildWidgets();
 
     const int mb = menuBar_ ? menuBar_->sizeHint().height() : 0;
     const QPoint o = designOrigin();
-    const QPoint clientPos(o.x() + qRound(def_.client.left / 15.0), o.y() + qRound(def_.client.top / 15.0));
+    const QPoint clientPos(o.x() + qRound(toPixels(def_.client.left)), o.y() + qRound(toPixels(def_.client.top)));
     setGeometry(QRect(clientPos - QPoint(frame_, frame_ + mb),
                       QSize(client.width() + 2 * frame_, client.height() + mb + 2 * frame_)));
 }
@@ -388,14 +388,14 @@ bool PageWindow::eventFilter(QObject* obj, QEvent* ev)
 
 void PageWindow::closeEvent(QCloseEvent* e)
 {
-    // A close from the window manager: the main window asks first, any other
-    // window is unloaded through the registry.
+    // A close from the window manager runs the window's own Close handler
+    // where it has one; any other window is unloaded through the registry.
     e->ignore();
     if (!live_)
         return;
     Registry& reg = live_->registry();
-    if (def_.name == QLatin1String("Form1"))
-        reg.show(QStringLiteral("Form20"));
+    if (def_.handler(QStringLiteral("Form"), Event::Close))
+        reg.raise(*live_, QStringLiteral("Form"), Event::Close);
     else
         reg.unload(def_.name);
 }

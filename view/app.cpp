@@ -1,9 +1,10 @@
-#include "shell/app.h"
+#include "view/app.h"
 
-#include "shell/fonts.h"
-#include "shell/pagewindow.h"
-#include "shell/printing.h"
-#include "shell/registry.h"
+#include "engine/fonts.h"
+#include "engine/printing.h"
+#include "engine/registry.h"
+#include "view/pagewindow.h"
+#include "view/printer.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

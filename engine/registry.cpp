@@ -1,4 +1,4 @@
-#include "shell/registry.h"
+#include "engine/registry.h"
 
 #include <stdexcept>
 
@@ -59,15 +59,45 @@ void LiveWindow::userEdited(int index, const QString& text)
     reg_->raise(*this, def_->elements[size_t(index)].name, Event::Change);
 }
 
+void Handler::operator()(Call& c) const
+{
+    if (code) {
+        code(c);
+        return;
+    }
+    // The window's name is taken once: the steps after an unload of the
+    // handler's own window still know which window that was.
+    const QString self = c.selfName();
+    for (const Step& st : steps) {
+        switch (st.op) {
+        case Step::Show:
+            c.show(st.windows.front());
+            break;
+        case Step::ShowIfDefined:
+            if (c.registry().hasDefinition(st.windows.front()))
+                c.show(st.windows.front());
+            break;
+        case Step::Unload:
+            c.unload(st.windows.front());
+            break;
+        case Step::UnloadSelf:
+            c.unload(self);
+            break;
+        case Step::Print:
+            c.print(st.windows);
+            break;
+        }
+    }
+}
+
 void Call::show(const QString& window) const { reg_.show(window); }
 void Call::unload(const QString& window) const { reg_.unload(window); }
-void Call::unloadSelf() const { reg_.unload(self_->name()); }
 LiveWindow& Call::window(const QString& name) const { return reg_.window(name); }
 
 Registry::Registry(ViewHost* host) : host_(host)
 {
-    for (const RegisteredPage& p : registeredPages())
-        factories_[p.name] = p.factory;
+    for (const PageDef& d : registeredPages())
+        registered_[d.name] = &d;
 }
 
 Registry::~Registry()
@@ -92,13 +122,13 @@ void Registry::addDefinition(PageDef def)
 
 bool Registry::hasDefinition(const QString& name) const
 {
-    return defs_.count(name) || factories_.count(name);
+    return defs_.count(name) || registered_.count(name);
 }
 
 QStringList Registry::definitionNames() const
 {
     std::map<int, QString> byNumber;
-    for (auto& [n, f] : factories_)
+    for (auto& [n, d] : registered_)
         byNumber[windowNumber(n)] = n;
     for (auto& [n, d] : defs_)
         byNumber[windowNumber(n)] = n;
@@ -113,12 +143,10 @@ const PageDef& Registry::definition(const QString& name)
     auto it = defs_.find(name);
     if (it != defs_.end())
         return it->second;
-    auto f = factories_.find(name);
-    if (f == factories_.end())
+    auto r = registered_.find(name);
+    if (r == registered_.end())
         throw std::logic_error(("no window named " + name).toStdString());
-    PageDef d = f->second();
-    d.finish();
-    return defs_.emplace(name, std::move(d)).first->second;
+    return *r->second;
 }
 
 LiveWindow* Registry::live(const QString& name) const

@@ -30,13 +30,13 @@ struct LabelLayout {
     Place placeOf(int index) const;
 };
 
-enum class LayoutAlign { Left, Center };
+enum class Align { Left, Center };
 
 // Lays out text in a text area of the given width (design pixels).
 // `overhang` is the blank spacing at the end of each glyph's advance (the
 // pixel that bold adds): a glyph whose ink ends inside the area still fits
 // when only that spacing crosses the right edge.
 LabelLayout layoutText(const QString& text, const std::function<double(QChar)>& advance, double areaWidth,
-                       double lineHeight, LayoutAlign align = LayoutAlign::Left, double overhang = 0);
+                       double lineHeight, Align align = Align::Left, double overhang = 0);
 
 }  // namespace ox

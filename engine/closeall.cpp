@@ -1,6 +1,6 @@
-#include "shell/closeall.h"
+#include "engine/closeall.h"
 
-#include "shell/registry.h"
+#include "engine/registry.h"
 
 #include <algorithm>
 #include <memory>

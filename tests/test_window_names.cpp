@@ -1,0 +1,126 @@
+// Every window that a step shows, unloads or prints, and so every print entry
+// and every leaf of the table of contents, names a defined window: a
+// mistyped window name fails here, not on a click.
+#include "engine/model.h"
+
+#include <QTest>
+
+#include <set>
+
+using namespace ox;
+
+namespace {
+
+// Windows whose chapters are not written yet. A chapter that lands takes its
+// windows off this list; the test fails while a defined window stays on it.
+const std::set<QString> kWindowsToCome = {
+    "Form23", "Form24", "Form25", "Form26", "Form27", "Form28", "Form29", "Form30", "Form31", "Form32",
+    "Form33", "Form34", "Form35", "Form36", "Form37", "Form38", "Form41", "Form42", "Form43", "Form44",
+    "Form45", "Form46", "Form47", "Form48", "Form49", "Form50", "Form55", "Form56",
+};
+
+struct Problem {
+    QString where;
+    QString window;
+};
+
+// The windows named by the steps of every binding of the definitions that are
+// neither defined nor to come.
+std::vector<Problem> undefinedTargets(const std::vector<PageDef>& defs, const std::set<QString>& toCome)
+{
+    std::set<QString> defined;
+    for (const PageDef& d : defs)
+        defined.insert(d.name);
+    std::vector<Problem> out;
+    for (const PageDef& d : defs)
+        for (const Binding& b : d.bindings)
+            for (const Step& s : b.handler.steps)
+                for (const QString& w : s.windows)
+                    if (!defined.count(w) && !toCome.count(w))
+                        out.push_back({d.name + "." + b.element, w});
+    return out;
+}
+
+PageDef page(const QString& name, std::vector<Binding> bindings)
+{
+    PageDef d{.name = name, .caption = name, .client = {0, 0, 3000, 3000}};
+    d.bindings = std::move(bindings);
+    return d;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ox::Handler)
+
+class WindowNames : public QObject {
+    Q_OBJECT
+private slots:
+    void everyNamedWindowIsDefined()
+    {
+        QStringList found;
+        for (const Problem& p : undefinedTargets(registeredPages(), kWindowsToCome))
+            found << p.where + " names " + p.window;
+        QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
+    }
+
+    void windowsToComeAreNotDefinedYet()
+    {
+        for (const PageDef& d : registeredPages())
+            QVERIFY2(!kWindowsToCome.count(d.name), qPrintable(d.name + " is defined: take it off the list"));
+    }
+
+    // Every leaf of the table of contents shows one window through steps, so
+    // that the check above covers it.
+    void tableOfContentsLeavesAreSteps()
+    {
+        const PageDef* main = nullptr;
+        for (const PageDef& d : registeredPages())
+            if (d.name == "Form1")
+                main = &d;
+        QVERIFY(main);
+        std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+            for (const MenuItem& m : items) {
+                if (!m.children.empty()) {
+                    walk(m.children);
+                    continue;
+                }
+                if (m.separator())
+                    continue;
+                const Handler* h = main->handler(m.name, Event::Click);
+                QVERIFY2(h && h->steps.size() == 1 && h->steps.front().windows.size() == 1,
+                         qPrintable(m.name + " does not show one window"));
+            }
+        };
+        walk(main->menus);
+    }
+
+    // The check itself: a step, a print list and an unload with a mistyped
+    // name are each found; a window to come is not.
+    void mistypedNamesAreFound_data()
+    {
+        QTest::addColumn<Handler>("handler");
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("show") << Handler({{Step::Show, {"Form7"}}}) << "Form7";
+        QTest::newRow("unload") << Handler({{Step::Unload, {"Form91"}}, {Step::Unload, {"From92"}}}) << "From92";
+        QTest::newRow("print list") << Handler({{Step::Print, {"Form91", "Form 92"}}}) << "Form 92";
+        QTest::newRow("table of contents") << Handler({{Step::ShowIfDefined, {"Form99"}}}) << "Form99";
+        QTest::newRow("to come") << Handler({{Step::Show, {"Form90"}}}) << "";
+    }
+    void mistypedNamesAreFound()
+    {
+        QFETCH(Handler, handler);
+        QFETCH(QString, wrong);
+        std::vector<PageDef> defs = {page("Form91", {{"Command1", Event::Click, handler}}), page("Form92", {})};
+        std::vector<Problem> p = undefinedTargets(defs, {"Form90"});
+        if (wrong.isEmpty()) {
+            QVERIFY(p.empty());
+        } else {
+            QCOMPARE(int(p.size()), 1);
+            QCOMPARE(p.front().window, wrong);
+            QCOMPARE(p.front().where, QString("Form91.Command1"));
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(WindowNames)
+#include "test_window_names.moc"
