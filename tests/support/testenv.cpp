@@ -69,7 +69,7 @@ void Program::clickAt(const QString& window, int xTwips, int yTwips)
 {
     ox::PageWindow* p = page(window);
     QVERIFY2(p, qPrintable("not live: " + window));
-    QTest::mouseClick(p->canvas(), Qt::LeftButton, {}, QPoint(xTwips / 15, yTwips / 15));
+    QTest::mouseClick(p->canvas(), Qt::LeftButton, {}, QPoint(xTwips / ox::kTwipsPerPixel, yTwips / ox::kTwipsPerPixel));
 }
 
 static QAction* findAction(const QList<QAction*>& actions, const QString& caption, const ox::MenuItem& item)
