@@ -181,12 +181,14 @@ double total(const CalculatorDef& desc, const BoxReader& box)
 
 BoxReader boxesOf(const LiveWindow& w)
 {
-    return [&w](const QString& name) { return readNumber(w.text(name)); };
+    return [&w, sep = systemDecimalSeparator()](const QString& name) { return readNumber(w.text(name), sep); };
 }
 
 BoxReader boxesOf(const QMap<QString, QString>& texts)
 {
-    return [texts](const QString& name) { return readNumber(texts.value(name)); };
+    return [texts, sep = systemDecimalSeparator()](const QString& name) {
+        return readNumber(texts.value(name), sep);
+    };
 }
 
 void writeTwoDecimals(LiveWindow& w, const QString& label, double x)

@@ -275,21 +275,29 @@ private slots:
 
     // ---- Number reading through the boxes --------------------------------
 
+    // The boxes read with the system's separator: "," is a decimal mark on
+    // a French system and ends the number on an English one.
     void readingInBoxes_data()
     {
+        QTest::addColumn<bool>("point");
         QTest::addColumn<QString>("interval");
         QTest::addColumn<QString>("bars");
-        QTest::newRow("0.5") << "0.5" << "6,60";
-        QTest::newRow("2,5 reads 2") << "2,5" << "1,65";
-        QTest::newRow(" 3 reads 3") << " 3" << "1,10";
-        QTest::newRow("3 m reads 3") << "3 m" << "1,10";
-        QTest::newRow("3e0") << "3e0" << "1,10";
-        QTest::newRow("-3") << "-3" << "-1,10";
+        QTest::newRow("0.5") << false << "0.5" << "6,60";
+        QTest::newRow("2,5 on a comma system") << false << "2,5" << "1,32";
+        QTest::newRow("2,5 on a point system reads 2") << true << "2,5" << "1.65";
+        QTest::newRow("2.5 on a point system") << true << "2.5" << "1.32";
+        QTest::newRow(" 3 reads 3") << false << " 3" << "1,10";
+        QTest::newRow("3 m reads 3") << false << "3 m" << "1,10";
+        QTest::newRow("3e0") << false << "3e0" << "1,10";
+        QTest::newRow("-3") << false << "-3" << "-1,10";
     }
     void readingInBoxes()
     {
+        QFETCH(bool, point);
         QFETCH(QString, interval);
         QFETCH(QString, bars);
+        if (point)
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Session s("Form21");
         s.typeAll({"txtpot=6", "txtlong=30", "txthaut=40", "txtlarg=50"});
         s.type("txtint", interval);
@@ -538,7 +546,8 @@ private slots:
         QTest::addColumn<QString>("interval");
         QTest::newRow("empty") << "";
         QTest::newRow("0") << "0";
-        QTest::newRow("0,5 reads 0") << "0,5";
+        QTest::newRow("0,0") << "0,0";
+        QTest::newRow("text that reads 0") << "m";
         QTest::newRow("-0") << "-0";
     }
     void intervalOfZero()
