@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 #include <stdexcept>
 
@@ -14,6 +15,54 @@ namespace ox::calc {
 namespace {
 
 [[noreturn]] void fail(const QString& what) { throw std::logic_error(what.toStdString()); }
+
+// The cost and total labels that a price box's Enter has written, for each
+// live calculator window: a dimension box's Enter writes these again, so that
+// the costs and total shown (and printed) follow the new quantities. A record
+// belongs to one live instance of its window and is dropped once that window
+// is unloaded, so a window shown again starts with none.
+class WrittenCosts {
+public:
+    // The labels written in the window that the handler runs on.
+    QSet<QString>& of(const Call& c)
+    {
+        std::erase_if(records_, [](const Record& r) {
+            const std::shared_ptr<LiveWindow> w = r.window.lock();
+            return !w || !w->isAlive();
+        });
+        for (Record& r : records_)
+            if (r.window.lock().get() == &c.self())
+                return r.labels;
+        std::shared_ptr<LiveWindow> self = c.registry().liveShared(c.selfName());
+        if (self.get() != &c.self()) {
+            // Not the live window of its name (already unloaded): nothing to keep.
+            scratch_.clear();
+            return scratch_;
+        }
+        records_.push_back({self, {}});
+        return records_.back().labels;
+    }
+
+private:
+    struct Record {
+        std::weak_ptr<LiveWindow> window;
+        QSet<QString> labels;
+    };
+    std::vector<Record> records_;
+    QSet<QString> scratch_;
+};
+
+// A row's cost and the total: what Enter in a price box writes, and what a
+// dimension box's Enter writes again.
+void writeCost(LiveWindow& w, const Row& row, const BoxReader& boxes)
+{
+    writeTwoDecimals(w, row.cost, cost(row, boxes));
+}
+
+void writeTotal(LiveWindow& w, const CalculatorDef& desc, const BoxReader& boxes)
+{
+    writeTwoDecimals(w, desc.total, total(desc, boxes));
+}
 
 }  // namespace
 
@@ -181,12 +230,14 @@ double total(const CalculatorDef& desc, const BoxReader& box)
 
 BoxReader boxesOf(const LiveWindow& w)
 {
-    return [&w](const QString& name) { return readNumber(w.text(name)); };
+    return [&w, sep = systemDecimalSeparator()](const QString& name) { return readNumber(w.text(name), sep); };
 }
 
 BoxReader boxesOf(const QMap<QString, QString>& texts)
 {
-    return [texts](const QString& name) { return readNumber(texts.value(name)); };
+    return [texts, sep = systemDecimalSeparator()](const QString& name) {
+        return readNumber(texts.value(name), sep);
+    };
 }
 
 void writeTwoDecimals(LiveWindow& w, const QString& label, double x)
@@ -203,6 +254,8 @@ void bindCalculator(PageDef& d, const CalculatorDef& desc)
     QStringList prices;
     for (const Row& r : desc.rows)
         prices << r.price;
+    // Shared by the handlers of this window's definition, one record per live window.
+    const auto written = std::make_shared<WrittenCosts>();
 
     for (const Element& e : d.elements) {
         const QString name = e.name;
@@ -213,25 +266,35 @@ void bindCalculator(PageDef& d, const CalculatorDef& desc)
                 c.window(sheet).setText(name, text);
             });
             if (desc.dimensionBoxes.contains(name)) {
-                // Enter in a dimension box: every quantity, in the fixed order.
-                d.on(name, Event::KeyPress, [desc](Call& c) {
+                // Enter in a dimension box: every quantity, in the fixed order;
+                // then the costs already shown, in row order, and the total.
+                d.on(name, Event::KeyPress, [desc, written](Call& c) {
                     if (c.key() != 13)
                         return;
                     LiveWindow& w = c.self();
                     const BoxReader boxes = boxesOf(w);
                     for (const QString& q : desc.quantityOrder)
                         writeTwoDecimals(w, q, desc.rowOfQuantity(q).formula(boxes));
+                    const QSet<QString> shown = written->of(c);
+                    for (const Row& r : desc.rows)
+                        if (shown.contains(r.cost))
+                            writeCost(w, r, boxes);
+                    if (shown.contains(desc.total))
+                        writeTotal(w, desc, boxes);
                 });
             } else if (prices.contains(name)) {
                 // Enter in a price box: that row's cost, then the total.
-                d.on(name, Event::KeyPress, [desc, name](Call& c) {
+                d.on(name, Event::KeyPress, [desc, name, written](Call& c) {
                     if (c.key() != 13)
                         return;
                     LiveWindow& w = c.self();
                     const BoxReader boxes = boxesOf(w);
                     const Row& row = desc.rowOfPrice(name);
-                    writeTwoDecimals(w, row.cost, cost(row, boxes));
-                    writeTwoDecimals(w, desc.total, total(desc, boxes));
+                    writeCost(w, row, boxes);
+                    writeTotal(w, desc, boxes);
+                    QSet<QString>& shown = written->of(c);
+                    shown.insert(row.cost);
+                    shown.insert(desc.total);
                 });
             } else {
                 fail(QStringLiteral("%1.%2 is neither a dimension box nor a price box").arg(d.name, name));

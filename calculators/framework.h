@@ -118,7 +118,10 @@ void writeTwoDecimals(LiveWindow& w, const QString& label, double x);
 // Binds the calculator's handlers to its window: a mirror handler on Change
 // of every text box and result label, the Enter-to-compute handlers on
 // KeyPress of every box, "Fermer" on the push button and the menu item, and
-// the print entry over the sheet alone.
+// the print entry over the sheet alone. Enter in a price box writes its cost
+// and the total; Enter in a dimension box writes every quantity, then again
+// each cost (in row order) and the total that a price box's Enter has written
+// since the window was shown, so the costs shown follow the boxes.
 void bindCalculator(PageDef& window, const CalculatorDef& desc);
 
 // The three calculators, for the definitions and for tests.

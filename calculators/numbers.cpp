@@ -17,8 +17,17 @@ bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 }  // namespace
 
-double readNumber(const QString& text)
+double readNumber(const QString& text, const QString& separator)
 {
+    // The length of the decimal mark at i: "." always, the separator too.
+    const bool otherMark = !separator.isEmpty() && separator != QLatin1String(".");
+    auto markAt = [&](int at) -> int {
+        if (at < int(text.size()) && text[at] == QLatin1Char('.'))
+            return 1;
+        if (otherMark && QStringView(text).sliced(at).startsWith(separator))
+            return int(separator.size());
+        return 0;
+    };
     const int n = int(text.size());
     int i = 0;
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
@@ -45,9 +54,9 @@ double readNumber(const QString& text)
         seenNonZero = true;
         order = intDigits - firstNonZero - 1;
     }
-    if (i < n && text[i] == QLatin1Char('.')) {
+    if (const int mark = markAt(i)) {
         s += '.';
-        ++i;
+        i += mark;
         int frac = 0;
         while (i < n && isDigit(text[i])) {
             s += char(text[i].unicode());

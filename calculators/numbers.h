@@ -9,12 +9,15 @@
 namespace ox::calc {
 
 // Number reading: leading blanks, an optional sign, digits with at most one
-// "." as decimal point, an optional exponent (e or E, optional sign, digits).
-// Reading stops at the first character that does not fit, so "2,5" reads 2
-// and "12 m" reads 12; a text that does not begin with a number reads 0. The
-// decimal point is "." whatever the locale. A number too large for a double
-// reads as an infinity (which the output then writes as an empty caption).
-double readNumber(const QString& text);
+// decimal mark, an optional exponent (e or E, optional sign, digits). "." is
+// always a decimal mark; where the given separator (the system's, as for
+// two-decimal output) is not ".", it is one too, so "2,5" reads 2.5 with a
+// "," separator and 2 with a "." one. Reading stops at the first character
+// that does not fit ("12 m" reads 12, "1,2,3" and "1.2,5" read 1.2 with a
+// "," separator); a text that does not begin with a number reads 0. A number
+// too large for a double reads as an infinity (which the output then writes
+// as an empty caption).
+double readNumber(const QString& text, const QString& separator);
 
 // Step 1 of two-decimal output: x with at most 15 significant digits (the
 // nearest such value), no trailing zeros, no grouping, the given decimal

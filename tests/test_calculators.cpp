@@ -275,21 +275,29 @@ private slots:
 
     // ---- Number reading through the boxes --------------------------------
 
+    // The boxes read with the system's separator: "," is a decimal mark on
+    // a French system and ends the number on an English one.
     void readingInBoxes_data()
     {
+        QTest::addColumn<bool>("point");
         QTest::addColumn<QString>("interval");
         QTest::addColumn<QString>("bars");
-        QTest::newRow("0.5") << "0.5" << "6,60";
-        QTest::newRow("2,5 reads 2") << "2,5" << "1,65";
-        QTest::newRow(" 3 reads 3") << " 3" << "1,10";
-        QTest::newRow("3 m reads 3") << "3 m" << "1,10";
-        QTest::newRow("3e0") << "3e0" << "1,10";
-        QTest::newRow("-3") << "-3" << "-1,10";
+        QTest::newRow("0.5") << false << "0.5" << "6,60";
+        QTest::newRow("2,5 on a comma system") << false << "2,5" << "1,32";
+        QTest::newRow("2,5 on a point system reads 2") << true << "2,5" << "1.65";
+        QTest::newRow("2.5 on a point system") << true << "2.5" << "1.32";
+        QTest::newRow(" 3 reads 3") << false << " 3" << "1,10";
+        QTest::newRow("3 m reads 3") << false << "3 m" << "1,10";
+        QTest::newRow("3e0") << false << "3e0" << "1,10";
+        QTest::newRow("-3") << false << "-3" << "-1,10";
     }
     void readingInBoxes()
     {
+        QFETCH(bool, point);
         QFETCH(QString, interval);
         QFETCH(QString, bars);
+        if (point)
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Session s("Form21");
         s.typeAll({"txtpot=6", "txtlong=30", "txthaut=40", "txtlarg=50"});
         s.type("txtint", interval);
@@ -312,35 +320,78 @@ private slots:
 
     // ---- Edge cases ----------------------------------
 
-    // Enter in a dimension box rewrites the quantities, never a cost or the total.
-    void dimensionEnterLeavesCosts_data()
+    // Enter in a dimension box, after the prices were entered, writes the
+    // quantities and then the costs and the total again from the boxes: the
+    // window and the sheet show those of the new dimensions.
+    void dimensionEnterRewritesCosts_data()
     {
         QTest::addColumn<int>("example");
         for (size_t i = 0; i < examples().size(); ++i)
             QTest::newRow(examples()[i].name) << int(i);
     }
-    void dimensionEnterLeavesCosts()
+    void dimensionEnterRewritesCosts()
     {
         QFETCH(int, example);
         const Example& ex = examples()[size_t(example)];
         Session s(ex.window);
         s.typeAll(ex.dimensions);
+        s.type("txtlong", "60");  // another length first
         s.enter(nameOf(ex.dimensions[0]));
         s.typeAll(ex.prices);
         for (const QString& p : ex.prices)
             s.enter(nameOf(p));
-        // A new length, Enter in the last dimension box.
-        s.type("txtlong", "60");
+        QVERIFY(s.caption(nameOf(ex.costs[0])) != valueOf(ex.costs[0]));
+        QVERIFY(s.caption("Label47") != ex.total);
+        // The example's length, Enter in the last dimension box: its
+        // quantities, costs and total, with no Enter in a price box.
+        s.type("txtlong", valueOf(ex.dimensions.filter(QRegularExpression("^txtlong=")).first()));
         s.enter(nameOf(ex.dimensions.last()));
+        CHECK_CAPTIONS(s, ex.quantities, false);
         CHECK_CAPTIONS(s, ex.costs, false);
         QCOMPARE(s.caption("Label47"), ex.total);
-        QVERIFY(s.caption("Label20") != valueOf(ex.quantities[0]));
-        // Enter in one price box: that cost and a total from the new length,
-        // the other costs as they were.
-        s.enter(nameOf(ex.prices[0]));
-        QVERIFY(s.caption(nameOf(ex.costs[0])) != valueOf(ex.costs[0]));
-        CHECK_CAPTIONS(s, ex.costs.mid(1), false);
-        QVERIFY(s.caption("Label47") != ex.total);
+        QCOMPARE(s.sheetCaption("Label47"), ex.total);
+    }
+
+    // A cost that no price box's Enter has written stays empty when a
+    // dimension box's Enter rewrites the others; so do all of them in a
+    // window shown again after "Fermer", whose prices were never entered.
+    void unwrittenCostsStayEmpty_data()
+    {
+        QTest::addColumn<int>("example");
+        for (size_t i = 0; i < examples().size(); ++i)
+            QTest::newRow(examples()[i].name) << int(i);
+    }
+    void unwrittenCostsStayEmpty()
+    {
+        QFETCH(int, example);
+        const Example& ex = examples()[size_t(example)];
+        Session s(ex.window);
+        s.typeAll(ex.dimensions);
+        s.type("txtlong", "60");
+        s.typeAll(ex.prices);
+        const QString priced = nameOf(ex.prices[1]);  // Enter in the second price box only
+        s.enter(priced);
+        s.type("txtlong", valueOf(ex.dimensions.filter(QRegularExpression("^txtlong=")).first()));
+        s.enter(nameOf(ex.dimensions[0]));
+        CHECK_CAPTIONS(s, ex.costs.mid(1, 1), false);
+        // Every price typed counts in the total, as in a price box's Enter.
+        QCOMPARE(s.caption("Label47"), ex.total);
+        QCOMPARE(s.sheetCaption("Label47"), ex.total);
+        for (int i = 0; i < ex.costs.size(); ++i) {
+            if (i == 1)
+                continue;
+            QCOMPARE(s.caption(nameOf(ex.costs[i])), QString());
+            QCOMPARE(s.sheetCaption(nameOf(ex.costs[i])), QString());
+        }
+        // Closed and shown again: the new window has written no cost yet.
+        s.prog.click(ex.window, "Command1");
+        s.open();
+        s.typeAll(ex.dimensions + ex.prices);
+        s.enter(nameOf(ex.dimensions[0]));
+        CHECK_CAPTIONS(s, ex.quantities, false);
+        for (const QString& c : ex.costs)
+            QCOMPARE(s.caption(nameOf(c)), QString());
+        QCOMPARE(s.caption("Label47"), QString());
     }
 
     // A dimension changed without Enter counts in the next cost; its quantity
@@ -511,6 +562,22 @@ private slots:
         QVERIFY(received[2].startsWith("Label47=") && received[3].startsWith("Label47="));
         // One row priced: the total shows what its cost shows.
         QCOMPARE(received[1].section('=', 1), received[3].section('=', 1));
+        // The first row priced after the last: a dimension box's Enter then
+        // writes the quantities, the two costs in row order, then the total.
+        const calc::Row& f = desc.rows.front();
+        auto* firstPrice = qobject_cast<QLineEdit*>(page->widgetFor(f.price));
+        QTest::keyClicks(firstPrice, "10");
+        QTest::keyClick(firstPrice, Qt::Key_Return);
+        received.clear();
+        QTest::keyClick(page->widgetFor(desc.dimensionBoxes.first()), Qt::Key_Return);
+        QStringList names;
+        for (const QString& r : received)
+            names << r.section('=', 0, 0);
+        QStringList want;
+        for (const QString& q : desc.quantityOrder)
+            want << q << q;
+        want << f.cost << f.cost << r.cost << r.cost << "Label47" << "Label47";
+        QCOMPARE(names, want);
     }
 
     // A key other than Enter computes nothing and reaches the box; Enter does
@@ -538,7 +605,8 @@ private slots:
         QTest::addColumn<QString>("interval");
         QTest::newRow("empty") << "";
         QTest::newRow("0") << "0";
-        QTest::newRow("0,5 reads 0") << "0,5";
+        QTest::newRow("0,0") << "0,0";
+        QTest::newRow("text that reads 0") << "m";
         QTest::newRow("-0") << "-0";
     }
     void intervalOfZero()
@@ -556,10 +624,13 @@ private slots:
         s.type("txtint", interval);
         s.enter("txtlong");
         // The bars of 6 have no defined result: an empty caption, on the
-        // sheet too; every other quantity is written as usual.
+        // sheet too; every other quantity is written as usual. The costs
+        // written again follow: the bars' cost and the total are empty, the
+        // cost of the cement (never priced) stays empty.
         QCOMPARE(s.caption("Label25"), QString());
         QCOMPARE(s.sheetCaption("Label25"), QString());
         CHECK_CAPTIONS(s, ex.quantities.filter(QRegularExpression("^Label2[^5]")), false);
+        CHECK_CAPTIONS(s, (Pairs{"Label43=", "Label47=", "Label38="}), false);
         // Their cost and any total are empty; the other costs are written.
         s.enter("txtp6");
         QCOMPARE(s.caption("Label43"), QString());
@@ -573,12 +644,11 @@ private slots:
             QVERIFY(!s.caption(l).contains("inf", Qt::CaseInsensitive));
             QVERIFY(!s.caption(l).contains("nan", Qt::CaseInsensitive));
         }
-        // A non-zero interval again: everything is defined again.
+        // A non-zero interval again, Enter in a dimension box: the bars, their
+        // cost and the total come back, on the sheet too.
         s.type("txtint", "3");
         s.enter("txtpot");
-        s.enter("txtpf");
-        QCOMPARE(s.caption("Label25"), QString("1,10"));
-        QCOMPARE(s.caption("Label47"), QString("8082,34"));
+        CHECK_CAPTIONS(s, (Pairs{"Label25=1,10", "Label43=19,80", "Label38=1940,40", "Label47=8082,34"}), false);
     }
 
     // Results that leave the double range are written empty too.

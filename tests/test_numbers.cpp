@@ -15,65 +15,96 @@ class Numbers : public QObject {
 private slots:
     void cleanup() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
 
+    // Each text read with a "," separator (a French system) and with a "."
+    // one: "." is a decimal mark on both, "," on the first only.
     void reading_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("value");
-        QTest::newRow("a comma ends the number") << "2,5" << 2.0;
-        QTest::newRow("leading blank") << " 3" << 3.0;
-        QTest::newRow("leading blanks and a tab") << " \t 7" << 7.0;
-        QTest::newRow("letters") << "abc" << 0.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("blanks only") << "   " << 0.0;
-        QTest::newRow("negative") << "-3" << -3.0;
-        QTest::newRow("plus sign") << "+4" << 4.0;
-        QTest::newRow("exponent") << "1e2" << 100.0;
-        QTest::newRow("capital exponent, negative") << "25E-1" << 2.5;
-        QTest::newRow("exponent with plus") << "3e+1" << 30.0;
-        QTest::newRow("unit after a blank") << "12 m" << 12.0;
-        QTest::newRow("unit right after") << "12m" << 12.0;
-        QTest::newRow("point") << "0.5" << 0.5;
-        QTest::newRow("leading point") << ".25" << 0.25;
-        QTest::newRow("trailing point") << "5." << 5.0;
-        QTest::newRow("second point ends it") << "1.2.3" << 1.2;
-        QTest::newRow("letter e without digits") << "1e" << 1.0;
-        QTest::newRow("e and sign without digits") << "1e+" << 1.0;
-        QTest::newRow("e then a letter") << "2ex" << 2.0;
-        QTest::newRow("comma first") << ",5" << 0.0;
-        QTest::newRow("a comma reads 0") << "0,5" << 0.0;
-        QTest::newRow("sign then blank") << "- 3" << 0.0;
-        QTest::newRow("sign alone") << "-" << 0.0;
-        QTest::newRow("point alone") << "." << 0.0;
-        QTest::newRow("negative fraction then text") << "  -0.5x" << -0.5;
-        QTest::newRow("no blank skipping inside") << "1 2" << 1.0;
-        QTest::newRow("inf is text") << "inf" << 0.0;
-        QTest::newRow("nan is text") << "nan" << 0.0;
-        QTest::newRow("hex is not read") << "0x10" << 0.0;
-        QTest::newRow("underflow reads 0") << "1e-999" << 0.0;
-        QTest::newRow("many zeros") << "000000000000000000000000000000042" << 42.0;
+        QTest::addColumn<double>("onComma");
+        QTest::addColumn<double>("onPoint");
+        auto both = [](const char* tag, const char* text, double v) { QTest::newRow(tag) << text << v << v; };
+        auto apart = [](const char* tag, const char* text, double comma, double point) {
+            QTest::newRow(tag) << text << comma << point;
+        };
+        apart("comma as decimal mark", "2,5", 2.5, 2.0);
+        apart("comma, two integer digits", "12,9", 12.9, 12.0);
+        apart("blank, comma and exponent", " 3,25e1", 32.5, 3.0);
+        apart("second comma ends it", "1,2,3", 1.2, 1.0);
+        apart("comma after a point ends it", "1.2,5", 1.2, 1.2);
+        apart("point after a comma ends it", "1,2.5", 1.2, 1.0);
+        apart("comma first", ",5", 0.5, 0.0);
+        apart("negative with comma", "-0,5", -0.5, 0.0);
+        apart("trailing comma", "5,", 5.0, 5.0);
+        apart("comma then exponent", "2,e1", 20.0, 2.0);
+        both("point on both", "2.5", 2.5);
+        both("comma alone", ",", 0.0);
+        both("sign and comma alone", "-,", 0.0);
+        both("leading blank", " 3", 3.0);
+        both("leading blanks and a tab", " \t 7", 7.0);
+        both("letters", "abc", 0.0);
+        both("empty", "", 0.0);
+        both("blanks only", "   ", 0.0);
+        both("negative", "-3", -3.0);
+        both("plus sign", "+4", 4.0);
+        both("exponent", "1e2", 100.0);
+        both("capital exponent, negative", "25E-1", 2.5);
+        both("exponent with plus", "3e+1", 30.0);
+        both("exponent then a comma", "1e2,5", 100.0);
+        both("unit after a blank", "12 m", 12.0);
+        both("unit right after", "12m", 12.0);
+        both("leading point", ".25", 0.25);
+        both("trailing point", "5.", 5.0);
+        both("second point ends it", "1.2.3", 1.2);
+        both("letter e without digits", "1e", 1.0);
+        both("e and sign without digits", "1e+", 1.0);
+        both("e then a letter", "2ex", 2.0);
+        both("sign then blank", "- 3", 0.0);
+        both("sign alone", "-", 0.0);
+        both("point alone", ".", 0.0);
+        both("negative fraction then text", "  -0.5x", -0.5);
+        both("no blank skipping inside", "1 2", 1.0);
+        both("inf is text", "inf", 0.0);
+        both("nan is text", "nan", 0.0);
+        both("hex is not read", "0x10", 0.0);
+        both("underflow reads 0", "1e-999", 0.0);
+        both("many zeros", "000000000000000000000000000000042", 42.0);
     }
     void reading()
     {
         QFETCH(QString, text);
-        QFETCH(double, value);
-        QCOMPARE(readNumber(text), value);
+        QFETCH(double, onComma);
+        QFETCH(double, onPoint);
+        QCOMPARE(readNumber(text, ","), onComma);
+        QCOMPARE(readNumber(text, "."), onPoint);
     }
 
     void readingOutOfRange()
     {
-        QVERIFY(std::isinf(readNumber("1e999")) && readNumber("1e999") > 0);
-        QVERIFY(std::isinf(readNumber("-1e999")) && readNumber("-1e999") < 0);
-        QVERIFY(std::isinf(readNumber("0.00001e400")));
-        QCOMPARE(readNumber("1000e-400"), 0.0);
+        for (const char* sep : {",", "."}) {
+            QVERIFY(std::isinf(readNumber("1e999", sep)) && readNumber("1e999", sep) > 0);
+            QVERIFY(std::isinf(readNumber("-1e999", sep)) && readNumber("-1e999", sep) < 0);
+            QVERIFY(std::isinf(readNumber("0.00001e400", sep)));
+            QCOMPARE(readNumber("1000e-400", sep), 0.0);
+        }
+        QVERIFY(std::isinf(readNumber("0,00001e400", ",")));
+        QCOMPARE(readNumber("1000,5e-400", ","), 0.0);
     }
 
-    // Reading does not follow the locale: "." is the point on a comma system.
-    void readingIgnoresLocale()
+    // Reading takes the separator it is given, not the locale's; any
+    // separator other than "." is a mark beside ".", even one of two units.
+    void readingTakesTheGivenSeparator()
     {
-        QCOMPARE(readNumber("1.5"), 1.5);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(readNumber("1.5"), 1.5);
-        QCOMPARE(readNumber("1,5"), 1.0);
+        QCOMPARE(readNumber("1,5", ","), 1.5);
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QCOMPARE(readNumber("1,5", "."), 1.0);
+        const QString arabic = QString(QChar(0x066B));  // the Arabic decimal separator
+        QCOMPARE(readNumber("2" + arabic + "5", arabic), 2.5);
+        QCOMPARE(readNumber("2.5", arabic), 2.5);
+        QCOMPARE(readNumber("2,5", arabic), 2.0);
+        QCOMPARE(readNumber("1.2" + arabic + "5", arabic), 1.2);
+        QCOMPARE(readNumber("2" + arabic + "5", ","), 2.0);
+        QCOMPARE(readNumber("2,5", ""), 2.0);  // no separator: "." alone
     }
 
     void numberTexts_data()

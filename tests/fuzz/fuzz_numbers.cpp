@@ -1,14 +1,14 @@
 // Fuzz target for number reading and two-decimal output.
 //
 // Input: one flag byte, then the text of a box.
-//   bit 0     decimal separator: 0 ",", 1 "."
+//   bit 0     decimal separator, for reading and output: 0 ",", 1 "."
 //   bits 1-2  how the text bytes are decoded: 0 and 3 Latin-1, 1 UTF-8, 2 UTF-16
 //   bit 3     the first 8 text bytes are also taken as a raw double for the
 //             output checks (NaN, infinities, subnormals, any bit pattern)
 // So a corpus file "0 3" is the text " 3" on a comma system.
 //
 // Checked on every input: no crash and no undefined behaviour; readNumber
-// agrees with a plain reference reading; numberText keeps 15 significant
+// agrees with a plain reference reading under the separator in use; numberText keeps 15 significant
 // digits in the agreed shape; the second caption is "#0.00" with the
 // separator in use (rounded half away from zero, checked against integer
 // arithmetic), or empty where the value is not finite.
@@ -45,9 +45,10 @@ QString show(double x)
 bool digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // The reading as a user would explain it: blanks, a sign, digits with at most
-// one ".", an exponent only when digits follow its letter; the accepted
-// prefix goes to strtod, and a text without a digit before the exponent reads 0.
-double referenceRead(const QString& t)
+// one decimal mark ("." or the separator), an exponent only when digits follow
+// its letter; the accepted prefix, with "." for the mark, goes to strtod, and
+// a text without a digit before the exponent reads 0.
+double referenceRead(const QString& t, const QString& sep)
 {
     const int n = int(t.size());
     int i = 0;
@@ -61,7 +62,8 @@ double referenceRead(const QString& t)
         s += char(t[i++].unicode());
         ++digits;
     }
-    if (i < n && t[i] == QLatin1Char('.')) {
+    const bool commaMark = sep == QLatin1String(",");
+    if (i < n && (t[i] == QLatin1Char('.') || (commaMark && t[i] == QLatin1Char(',')))) {
         s += '.';
         ++i;
         while (i < n && digit(t[i])) {
@@ -85,10 +87,10 @@ double referenceRead(const QString& t)
     return std::strtod(s.c_str(), nullptr);
 }
 
-void checkReading(const QString& text)
+void checkReading(const QString& text, const QString& sep)
 {
-    const double got = readNumber(text);
-    const double want = referenceRead(text);
+    const double got = readNumber(text, sep);
+    const double want = referenceRead(text, sep);
     if (!(got == want) && !(std::isnan(got) && std::isnan(want)))
         fail("readNumber differs from the reference reading", text, show(want), show(got));
 }
@@ -248,8 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const QString sep = (flags & 1) ? QStringLiteral(".") : QStringLiteral(",");
     const QString text = decode(data + 1, size - 1, (flags >> 1) & 3);
 
-    checkReading(text);
-    checkOutput(readNumber(text), sep, text);
+    checkReading(text, sep);
+    checkOutput(readNumber(text, sep), sep, text);
     if ((flags & 8) && size >= 9) {
         double raw;
         std::memcpy(&raw, data + 1, sizeof raw);
