@@ -14,9 +14,34 @@ namespace {
 // Windows whose chapters are not written yet. A chapter that lands takes its
 // windows off this list; the test fails while a defined window stays on it.
 const std::set<QString> kWindowsToCome = {
-    "Form23", "Form24", "Form25", "Form26", "Form27", "Form28", "Form29", "Form30", "Form31", "Form32",
-    "Form33", "Form34", "Form35", "Form36", "Form37", "Form38", "Form41", "Form42", "Form43", "Form44",
-    "Form45", "Form46", "Form47", "Form48", "Form49", "Form50", "Form55", "Form56",
+    "Form23",
+    "Form24",
+    "Form25",
+    "Form26",
+    "Form27",
+    "Form28",
+    "Form29",
+    "Form30",
+    "Form31",
+    "Form32",
+    "Form33",
+    "Form34",
+    "Form35",
+    "Form36",
+    "Form37",
+    "Form38",
+    "Form41",
+    "Form42",
+    "Form43",
+    "Form44",
+    "Form45",
+    "Form46",
+    "Form47",
+    "Form48",
+    "Form49",
+    "Form50",
+    "Form55",
+    "Form56",
 };
 
 struct Problem {
