@@ -3,7 +3,7 @@
 // three print entries, the long texts and diameter signs as laid out, the
 // artwork under the leader lines, and a render of the six windows.
 #include "tests/support/audit.h"
-#include "tests/support/testenv.h"
+#include "tests/support/chapter.h"
 
 #include "engine/fonts.h"
 #include "engine/pagepainter.h"
@@ -128,11 +128,7 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(QStringList, live);
         QFETCH(QStringList, shown);
-        oxtest::Program prog;
-        prog.start();
-        prog.run(script);
-        QCOMPARE(prog.live(), live);
-        QCOMPARE(prog.shown(), shown);
+        oxtest::expectScript(script, live, shown);
     }
 
     // The three print entries print their lists in order, creating what is
@@ -166,14 +162,7 @@ private slots:
         QFETCH(QStringList, printed);
         QFETCH(QStringList, live);
         QFETCH(QStringList, shown);
-        oxtest::Program prog;
-        prog.start();
-        prog.run(before);
-        prog.choose("Form10", entry);
-        QCOMPARE(prog.printer.printed, printed);
-        QCOMPARE(prog.live(), live);
-        QCOMPARE(prog.shown(), shown);
-        QVERIFY(prog.host.messages.isEmpty());
+        oxtest::expectPrint(before, "Form10", entry, printed, live, shown);
     }
 
     // A window printed hidden is shown later by its link without a second copy.
@@ -223,23 +212,7 @@ private slots:
         QFETCH(int, length);
         QFETCH(Runs, runs);
         QFETCH(QStringList, lineStarts);
-        Registry reg;
-        const PageDef& d = reg.definition(window);
-        const Element* e = d.find("Label1");
-        QVERIFY(e);
-        QCOMPARE(e->caption.size(), length);
-        QCOMPARE(longRuns(e->caption), runs);
-        const LabelLayout lay = layoutCaption(e->caption, e->font, pixelRect(e->rect).width(), e->align);
-        QVERIFY(lay.visibleLines(pixelRect(e->rect).height()) >= int(lay.lines.size()));
-        // Every sentence after a run starts a line at the left edge.
-        QStringList starts;
-        for (const LaidLine& ln : lay.lines) {
-            const QString t = e->caption.mid(ln.begin, ln.end - ln.begin);
-            if (!t.startsWith(' '))
-                starts << t.section(' ', 0, 0);
-        }
-        for (const QString& w : lineStarts)
-            QVERIFY2(starts.contains(w), qPrintable(w + " does not start a line: " + starts.join(",")));
+        oxtest::expectLongText(window, "Label1", length, runs, lineStarts);
     }
 
     // On Form3, "Faites" opens the third line and "chevaucher" covers the 22
@@ -342,43 +315,7 @@ private slots:
         QFETCH(bool, firstEnd);
         QFETCH(QString, picture);
         QFETCH(QString, detail);
-        Registry reg;
-        const PageDef& d = reg.definition(window);
-        const Element* ln = d.find(lineName);
-        const Element* pic = d.find(picture);
-        QSvgRenderer svg(pic->image);
-        QVERIFY2(svg.isValid(), qPrintable(pic->image));
-        QImage img(pic->imageWidth, pic->imageHeight, QImage::Format_ARGB32);
-        img.fill(Qt::white);
-        {
-            QPainter p(&img);
-            svg.render(&p, QRectF(0, 0, pic->imageWidth, pic->imageHeight));
-        }
-        const double ex = firstEnd ? ln->x1 : ln->x2, ey = firstEnd ? ln->y1 : ln->y2;
-        const double sx = pic->stretched ? pic->imageWidth / (pic->rect.width / 15.0) : 1.0;
-        const double sy = pic->stretched ? pic->imageHeight / (pic->rect.height / 15.0) : 1.0;
-        const QPointF at((ex - pic->rect.left) / 15.0 * sx, (ey - pic->rect.top) / 15.0 * sy);
-        auto matches = [&](QColor c) {
-            const int r = c.red(), g = c.green(), b = c.blue();
-            const bool greyish = std::abs(r - g) < 14 && std::abs(g - b) < 14;
-            if (detail == "bar")
-                return greyish && r < 110;
-            if (detail == "straightedge")
-                return greyish && r >= 90 && r < 215;
-            return r > 180 && g < 130;  // the red spirit level
-        };
-        bool found = false;
-        for (int dy = -2; dy <= 2 && !found; ++dy)
-            for (int dx = -2; dx <= 2 && !found; ++dx) {
-                const QPoint q(int(std::lround(at.x())) + dx, int(std::lround(at.y())) + dy);
-                if (img.rect().contains(q) && matches(img.pixelColor(q)))
-                    found = true;
-            }
-        QVERIFY2(found, qPrintable(QString("%1 of %2 ends at (%3, %4) in %5, not on the %6")
-                                       .arg(lineName, window)
-                                       .arg(at.x())
-                                       .arg(at.y())
-                                       .arg(pic->image, detail)));
+        oxtest::expectLeaderEnd(window, lineName, firstEnd, picture, detail);
     }
 
     // The whole chapter from its menu leaf: each window passes the layout
@@ -386,36 +323,11 @@ private slots:
     // looking at when OUVRIX_RENDER_DIR is set).
     void chapterRendersComplete()
     {
-        oxtest::Program prog;
-        prog.start();
-        prog.run({"Clf", "Form10.Label3", "Form13.Label1", "Form10.Label4", "Form3.Command2", "Form3.Label2"});
-        const QString outDir = qEnvironmentVariable("OUVRIX_RENDER_DIR");
-        if (!outDir.isEmpty())
-            QDir().mkpath(outDir);
-        for (const QString& name : kWindows) {
-            QVERIFY2(prog.visible(name), qPrintable(name));
-            const PageDef& d = prog.reg.definition(name);
-            QVERIFY(d.kind == (name == "Form15" ? WindowKind::PopUp : WindowKind::GuidePage));
-            QStringList problems;
-            for (const oxtest::AuditProblem& p : oxtest::auditWindow(d))
-                problems << p.text();
-            QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
-            for (const Element& e : d.elements)
-                if (e.kind == Kind::Picture)
-                    QVERIFY2(QFile::exists(e.image), qPrintable(e.image));
-            PageWindow* page = prog.page(name);
-            QVERIFY(page);
-            for (int dpr : {1, 2}) {
-                QImage img(page->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-                img.setDevicePixelRatio(dpr);
-                img.fill(Qt::magenta);
-                page->render(&img);
-                // Nothing of the client area is left unpainted.
-                QVERIFY(img.pixelColor(img.width() / 2, img.height() / 2) != QColor(Qt::magenta));
-                if (!outDir.isEmpty())
-                    img.save(QStringLiteral("%1/%2@%3x.png").arg(outDir, name).arg(dpr));
-            }
-        }
+        oxtest::expectRenders({"Clf", "Form10.Label3", "Form13.Label1", "Form10.Label4", "Form3.Command2", "Form3.Label2"},
+                              kWindows);
+        Registry reg;
+        for (const QString& name : kWindows)
+            QVERIFY(reg.definition(name).kind == (name == "Form15" ? WindowKind::PopUp : WindowKind::GuidePage));
     }
 };
 

@@ -146,6 +146,7 @@ bool greyish(int r, int g, int b) { return std::abs(r - g) < 14 && std::abs(g - 
 
 const DetailColour kDetails[] = {
     {"steel", [](int r, int g, int b) { return greyish(r, g, b) && r < 110; }},
+    {"bar", [](int r, int g, int b) { return greyish(r, g, b) && r < 110; }},
     {"nail", [](int r, int g, int b) { return r < 70 && g < 70 && b < 70; }},
     {"concrete", [](int r, int g, int b) { return greyish(r, g, b) && r >= 135 && r < 200; }},
     {"block", [](int r, int g, int b) { return greyish(r, g, b) && r >= 195 && r < 250; }},

@@ -49,7 +49,7 @@ QImage artwork(const ox::Element& picture);
 QPointF inPicture(const ox::Element& picture, double xTwips, double yTwips);
 
 // The details that leader lines name, by the colours of assets/STYLE.md:
-// "steel" (bars), "nail", "concrete" (also ground in perspective),
+// "steel" or "bar", "nail", "concrete" (also ground in perspective),
 // "block", "coping", "timber" (either face), "board" (timber, lit face),
 // "string", "level", "earth", "bottom" (trench bottom), "grass", "marker",
 // "traced" (the blue traced line), "orange" (either orange of the formwork),
