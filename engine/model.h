@@ -1,6 +1,6 @@
 // The page model: every window of the program is a PageDef, a fixed
 // description made of elements (drawn last to first, hit-tested first to
-// last), an optional menu tree and a binding table of handlers.
+// last), an optional menu tree and the handlers bound to its events.
 #pragma once
 
 #include "engine/textlayout.h"
@@ -165,7 +165,7 @@ struct Handler {
     explicit operator bool() const { return code || !steps.empty(); }
 };
 
-// One row of a window's binding table: (the window itself as "Form", or an
+// One handler bound to an event of (the window itself as "Form", or an
 // element by name; event) -> handler.
 struct Binding {
     QString element;
