@@ -302,6 +302,7 @@ void PageWindow::buildWidgets()
             t->setFrame(e.border);
             t->setTextMargins(0, 0, 0, 0);
             t->setFocusPolicy(Qt::StrongFocus);
+            t->setMaxLength(std::numeric_limits<int>::max());  // no limit on what is typed or pasted
             t->installEventFilter(this);
             int index = int(i);
             connect(t, &QLineEdit::textEdited, this, [this, index](const QString& text) {
