@@ -90,6 +90,11 @@ struct Element {
     bool clipped = false;                // label whose caption is meant to be cut off
     bool haloed = false;                 // label drawn over other text: glyphs outlined in `halo`
     Rgb halo;
+    // A centred label whose caption always stays on one line: a caption wider
+    // than the label spreads into this span of the row (client twips, left to
+    // right), centred on the label where it can be; wider than the span, it is
+    // drawn smaller to fit it. Both 0 where the label has no such span.
+    int roomLeft = 0, roomRight = 0;
 
     // Fluent setters, so that definitions read as tables.
     Element& at(int i) { arrayIndex = i; return *this; }
@@ -109,6 +114,7 @@ struct Element {
     Element& stretch() { stretched = true; return *this; }
     Element& cutOff() { clipped = true; return *this; }
     Element& outlined(Rgb c) { haloed = true; halo = c; return *this; }
+    Element& room(int left, int right) { roomLeft = left; roomRight = right; return *this; }
 
     bool focusable() const { return kind == Kind::Button || kind == Kind::TextBox; }
     bool takesPointer() const { return kind != Kind::Line; }
