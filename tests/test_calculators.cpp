@@ -8,6 +8,7 @@
 #include "engine/pagepainter.h"
 #include "tests/support/testenv.h"
 
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -1052,6 +1053,37 @@ private slots:
     }
 
     // Drawing orders: a few fixed points of each window's list.
+    void longPasteIsKeptWhole()
+    {
+        // 40,000 characters pasted into a box, past the toolkit's default
+        // limit of 32,767: the box, its window and the sheet's twin hold
+        // them all, and Enter reads the number they begin with.
+        Session s("Form21");
+        QString text = QStringLiteral("2.5");
+        while (text.size() < 40000)
+            text += QStringLiteral("0123456789é");
+        text.truncate(40000);
+        QApplication::clipboard()->setText(text);
+        QLineEdit* e = s.edit("txtlong");
+        QVERIFY(e);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text().size(), qsizetype(40000));
+        QCOMPARE(e->text(), text);
+        QCOMPARE(s.win()->text("txtlong"), text);
+        QCOMPARE(s.sheet()->text("txtlong"), text);
+        // A second paste at the end adds to it.
+        e->end(false);
+        e->paste();
+        QCOMPARE(s.win()->text("txtlong"), text + text);
+        QCOMPARE(s.sheet()->text("txtlong"), text + text);
+        s.type("txtlarg", "50");
+        s.type("txthaut", "40");
+        s.enter("txtlong");
+        // 0,5 x 0,4 x 2,50123456789... x 7 x 1,1 sacks of cement.
+        QCOMPARE(s.caption("Label20"), QStringLiteral("3,85"));
+    }
+
     void longResultsStayWholeOnOneLine_data()
     {
         QTest::addColumn<QString>("window");
