@@ -55,8 +55,10 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void closeEvent(QCloseEvent*) override;
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
 
 private:
+    bool titled() const { return !def_.caption.isEmpty(); }
     void buildMenus();
     void buildWidgets();
 
