@@ -267,14 +267,21 @@ PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def(
     layout->setSizeConstraint(QLayout::SetFixedSize);
     buildMenus();
     if (menuBar_)
-        layout->setMenuBar(menuBar_);
+        layout->addWidget(menuBar_);  // inside the frame of an untitled window
     canvas_ = new PageCanvas(this);
     const QSize client(qRound(toPixels(def_.client.width)), qRound(toPixels(def_.client.height)));
     canvas_->setFixedSize(client);
     layout->addWidget(canvas_);
     buildWidgets();
 
-    const int mb = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    // The frame above the client area is the menu bar at the height it is
+    // drawn, fixed here so that the layout cannot give it another one.
+    int mb = 0;
+    if (menuBar_) {
+        const int h = menuBar_->heightForWidth(client.width());
+        mb = qMax(menuBar_->minimumHeight(), h > 0 ? h : menuBar_->sizeHint().height());
+        menuBar_->setFixedHeight(mb);
+    }
     const QPoint o = designOrigin();
     const QPoint clientPos(o.x() + qRound(toPixels(def_.client.left)), o.y() + qRound(toPixels(def_.client.top)));
     setGeometry(QRect(clientPos - QPoint(frame_, frame_ + mb),
