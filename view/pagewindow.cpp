@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -489,6 +490,19 @@ void PageWindow::showEvent(QShowEvent* e)
     // manager reads the frame hints when it takes the window on.
     setFrameHints(this, titled());
     QWidget::showEvent(e);
+}
+
+void PageWindow::changeEvent(QEvent* e)
+{
+    // No window has a minimise box; where a window manager offers one all
+    // the same, the window comes back at once instead of staying hidden
+    // with nothing to bring it back where there is no task bar.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            if (windowState() & Qt::WindowMinimized)
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+        });
+    QWidget::changeEvent(e);
 }
 
 PageWindow* pageWindowOf(const LiveWindow& w)

@@ -56,6 +56,7 @@ protected:
     void closeEvent(QCloseEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     bool titled() const { return !def_.caption.isEmpty(); }
