@@ -63,7 +63,8 @@ private slots:
         QTest::newRow("Form46's picture unloads Form47") << L{"f", "Form46.Label1", "Form46.Image1"} << f46 << f46;
         QTest::newRow("Form46's main text unloads Form47") << L{"f", "Form46.Label1", "Form46.Label2"} << f46 << f46;
         QTest::newRow("Form46's note leaves Form47 open") << L{"f", "Form46.Label1", "Form46.Label3"} << f47 << f47;
-        QTest::newRow("Form48's background unloads Form49") << L{"Cof", "Form48.Label4", "Form48@150,3000"} << f48 << f48;
+        QTest::newRow("Form48's background unloads Form49")
+            << L{"Cof", "Form48.Label4", "Form48@150,3000"} << f48 << f48;
         QTest::newRow("Form48's picture unloads Form49") << L{"Cof", "Form48.Label4", "Form48.Image1"} << f48 << f48;
         QTest::newRow("Form48's main text leaves Form49 open")
             << L{"Cof", "Form48.Label4", "Form48.Label1"} << f49 << f49;
@@ -174,16 +175,16 @@ private slots:
         oxtest::expectLongText(window, labelName, length, runs, lineStarts);
     }
 
-    // Form50's two blanks stand after its first 177 characters, and its
-    // first two sentences are given word for word.
-    void form50OpensAsWritten()
+    // The three texts open with their given sentences, and Form50's two
+    // blanks stand after its first 177 characters.
+    void textsOpenAsWritten()
     {
         Registry reg;
         const QString c = reg.definition("Form50").find("Label1")->caption;
         QCOMPARE(c.mid(177, 2), QString("  "));
         QVERIFY(c[176] != ' ' && c[179] != ' ');
-        QVERIFY(c.startsWith("Lors du coulage des poteaux et du chaînage, réalisez un béton plutôt crémeux que trop "
-                             "liquide."));
+        QVERIFY(c.startsWith("Lors du coulage des poteaux et du chaînage, réalisez un béton plutôt crémeux que "
+                             "trop liquide."));
         QVERIFY(reg.definition("Form46").find("Label2")->caption.startsWith(
             "Déposer le ferraillage sur la rangée de parpaings."));
         QVERIFY(reg.definition("Form48").find("Label1")->caption.startsWith(
@@ -213,7 +214,8 @@ private slots:
         const double leurEnd = area.left() + before.x + FontMetrics(text->font).advance('r');
         const double etStart = area.left() + after.x;
         const double wordRight = word.left() + FontMetrics(link->font).textWidth("niveau");
-        QVERIFY2(leurEnd <= word.left() && word.left() - leurEnd <= 8, qPrintable(QString::number(word.left() - leurEnd)));
+        QVERIFY2(leurEnd <= word.left() && word.left() - leurEnd <= 8,
+                 qPrintable(QString::number(word.left() - leurEnd)));
         QVERIFY2(etStart >= wordRight && etStart - wordRight <= 12, qPrintable(QString::number(etStart - wordRight)));
     }
 

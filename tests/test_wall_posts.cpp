@@ -202,7 +202,10 @@ private slots:
         };
         for (double y : {top, bottom})
             QVERIFY2(xAt(y) > box.left() && xAt(y) < box.right(),
-                     qPrintable(QString("stroke at x=%1 misses the o (%2..%3)").arg(xAt(y)).arg(box.left()).arg(box.right())));
+                     qPrintable(QString("stroke at x=%1 misses the o (%2..%3)")
+                                    .arg(xAt(y))
+                                    .arg(box.left())
+                                    .arg(box.right())));
     }
 
     // The picture draws the two leader lines itself: a dark horizontal stroke
