@@ -1,6 +1,6 @@
 // The page model: every window of the program is a PageDef, a fixed
 // description made of elements (drawn last to first, hit-tested first to
-// last), an optional menu tree and a binding table of handlers.
+// last), an optional menu tree and the handlers bound to its events.
 #pragma once
 
 #include "engine/textlayout.h"
@@ -88,6 +88,8 @@ struct Element {
     bool stretched = false;              // picture
     int imageWidth = 0, imageHeight = 0; // picture: size of the image in pixels
     bool clipped = false;                // label whose caption is meant to be cut off
+    bool haloed = false;                 // label drawn over other text: glyphs outlined in `halo`
+    Rgb halo;
 
     // Fluent setters, so that definitions read as tables.
     Element& at(int i) { arrayIndex = i; return *this; }
@@ -106,6 +108,7 @@ struct Element {
     Element& width(int px) { lineWidth = px; return *this; }
     Element& stretch() { stretched = true; return *this; }
     Element& cutOff() { clipped = true; return *this; }
+    Element& outlined(Rgb c) { haloed = true; halo = c; return *this; }
 
     bool focusable() const { return kind == Kind::Button || kind == Kind::TextBox; }
     bool takesPointer() const { return kind != Kind::Line; }
@@ -165,7 +168,7 @@ struct Handler {
     explicit operator bool() const { return code || !steps.empty(); }
 };
 
-// One row of a window's binding table: (the window itself as "Form", or an
+// One handler bound to an event of (the window itself as "Form", or an
 // element by name; event) -> handler.
 struct Binding {
     QString element;

@@ -3,7 +3,7 @@
 // clicks (the Load of Form11 included), their print entries, their long texts
 // and their artwork, and a render of the five windows.
 #include "tests/support/audit.h"
-#include "tests/support/testenv.h"
+#include "tests/support/chapter.h"
 
 #include "engine/fonts.h"
 #include "kit/chapter.h"
@@ -25,26 +25,6 @@ const QStringList kWindows = {"Form11", "Form14", "Form17", "Form18", "Form19"};
 
 using oxtest::Runs;
 using oxtest::longRuns;
-
-// A view host without widgets that logs what the registry does to each view,
-// to see the order of the steps of a handler.
-class LoggingHost : public ViewHost {
-public:
-    struct View : WindowView {
-        View(QStringList& log, QString name) : log(log), name(std::move(name)) {}
-        void elementChanged(int) override {}
-        void showWindow(bool) override { log << "show " + name; }
-        void raiseWindow() override { log << "raise " + name; }
-        void destroyWindow() override { log << "unload " + name; }
-        QStringList& log;
-        QString name;
-    };
-    std::unique_ptr<WindowView> createView(LiveWindow& w) override { return std::make_unique<View>(log, w.name()); }
-    void processPendingEvents() override {}
-    void messageBox(const QString& text) override { log << "message " + text; }
-    void quit() override {}
-    QStringList log;
-};
 
 }  // namespace
 
@@ -155,12 +135,7 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(QStringList, live);
         QFETCH(QStringList, visible);
-        oxtest::Program prog;
-        prog.start();
-        prog.run(script);
-        QCOMPARE(prog.live(), live);
-        QCOMPARE(prog.shown(), visible);
-        QVERIFY(prog.host.messages.isEmpty());
+        oxtest::expectScript(script, live, visible);
     }
 
     // A window that a print made live hidden is the one that its link shows.
@@ -233,13 +208,12 @@ private slots:
         QFETCH(QStringList, open);
         QFETCH(QString, page);
         QFETCH(QStringList, log);
-        LoggingHost host;
-        Registry reg(&host);
+        oxtest::StepRecorder rec;
         for (const QString& w : open)
-            reg.show(w);
-        host.log.clear();
-        reg.raise(*reg.live(page), "Command1", Event::Click);
-        QCOMPARE(host.log, log);
+            rec.registry().show(w);
+        rec.clear();
+        rec.run({page + ".Command1"});
+        QCOMPARE(rec.log(), log);
     }
 
     // ---- Print entries ----
@@ -411,12 +385,8 @@ private slots:
 
     void layoutAudit()
     {
-        Registry reg;
-        QStringList found;
         for (const QString& w : kWindows)
-            for (const oxtest::AuditProblem& p : oxtest::auditWindow(reg.definition(w)))
-                found << p.text();
-        QVERIFY2(found.isEmpty(), qPrintable(found.join("\n")));
+            oxtest::expectAuditClean(w);
     }
 
     // ---- Artwork ----
@@ -437,61 +407,33 @@ private slots:
                 QCOMPARE(svg.viewBox().size(), QSize(e.imageWidth, e.imageHeight));
                 if (e.stretched) {
                     // Stretched bitmaps are 4 pixels smaller than their rectangle.
-                    QCOMPARE(e.rect.width, (e.imageWidth + 4) * 15);
-                    QCOMPARE(e.rect.height, (e.imageHeight + 4) * 15);
+                    QCOMPARE(e.rect.width, (e.imageWidth + 4) * kTwipsPerPixel);
+                    QCOMPARE(e.rect.height, (e.imageHeight + 4) * kTwipsPerPixel);
                 } else {
-                    QCOMPARE(e.rect.width, e.imageWidth * 15);
-                    QCOMPARE(e.rect.height, e.imageHeight * 15);
+                    QCOMPARE(e.rect.width, e.imageWidth * kTwipsPerPixel);
+                    QCOMPARE(e.rect.height, e.imageHeight * kTwipsPerPixel);
                 }
             }
         }
         QCOMPARE(pictures, 6);
     }
 
-    // Form14's leader line ends on the spirit level (red) of the top view.
+    // Form14's leader line ends on the spirit level of the top view; the
+    // other end is by the label "Niveau", off the picture's details.
     void leaderLineEndsOnTheLevel()
     {
+        oxtest::expectLeaderEnd("Form14", "Line1", true, "Image1", "level");
         Registry reg;
         const PageDef& d = reg.definition("Form14");
         const Element* line = d.find("Line1");
-        const Element* pic = d.find("Image1");
-        QVERIFY(line && pic && !pic->stretched);
-        QImage img(pic->imageWidth, pic->imageHeight, QImage::Format_ARGB32);
-        img.fill(Qt::white);
-        {
-            QPainter p(&img);
-            QSvgRenderer(pic->image).render(&p);
-        }
-        const QColor at = img.pixelColor((line->x1 - pic->rect.left) / 15, (line->y1 - pic->rect.top) / 15);
-        QVERIFY2(at.red() > 200 && at.green() < 90 && at.blue() < 90, qPrintable(at.name()));
-        // The other end is by the label "Niveau", off the picture's details.
         const Element* label = d.find("Label3");
         QVERIFY(std::abs(line->x2 - label->rect.left) <= 150 && std::abs(line->y2 - label->rect.top) <= 300);
     }
 
-    // Renders the five windows at 1x and 2x, as the screen shows them.
+    // The five windows render whole at 1x and 2x, as the screen shows them.
     void render()
     {
-        const QString out = qEnvironmentVariable("OUVRIX_BUILD_DIR", QDir::tempPath()) + "/render-marking";
-        QDir().mkpath(out);
-        oxtest::Program prog;
-        prog.start();
-        for (const QString& name : kWindows) {
-            prog.reg.show(name);
-            PageWindow* page = prog.page(name);
-            QVERIFY(page);
-            for (int dpr : {1, 2}) {
-                QImage img(page->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-                img.setDevicePixelRatio(dpr);
-                img.fill(QColor(90, 90, 90));
-                page->render(&img);
-                QVERIFY(img.save(QString("%1/%2@%3x.png").arg(out, name).arg(dpr)));
-                // The client area is drawn (no bare fill colour at its centre).
-                const QPoint centre(img.width() / 2, img.height() / 2);
-                QVERIFY(img.pixelColor(centre) != QColor(90, 90, 90));
-            }
-            prog.reg.unload(name);
-        }
+        oxtest::expectRenders({"Tldm", "Form11.Label1", "App", "Form17.Label1", "Form17.Label5"}, kWindows);
     }
 };
 

@@ -1,17 +1,16 @@
 // The setting-out section: the chapter page Form4 and its steps
 // Form5 (with its top view Form7), Form6 (with Form8) and Form9.
-// - navigation: scripts of real clicks, each row drawn from the pages'
-//   handler tables, with the windows live (in the order they became live)
-//   and those of them shown;
-// - the order of the back buttons' steps, seen as the windows appear and go;
+// - navigation: scripts of real clicks, with the windows live (in the order
+//   they became live) and those of them shown;
+// - the order of the back buttons' steps;
 // - the four print entries and the windows that they leave hidden;
-// - the definitions as their tables give them;
+// - the definitions: places, looks, cursors and tab positions;
 // - the long texts: lengths, sentences, runs of blanks that end their lines;
 //   the step sentences with their link words over the gaps;
 // - the artwork: sizes, every leader line's end on its detail, the texts laid
 //   over the pictures on a light ground; and a render of the six windows.
 #include "tests/support/audit.h"
-#include "tests/support/testenv.h"
+#include "tests/support/chapter.h"
 
 #include "engine/fonts.h"
 #include "engine/pagepainter.h"
@@ -50,68 +49,14 @@ const char* kForm7OnLeader = "Form7@3120,3540";       // on Line1: the picture b
 const char* kForm8Strip = "Form8@3000,6080";          // the strip below the picture
 const char* kForm9Background = "Form9@600,3000";      // left of the picture
 
-// Records, in order, each page window that appears ("+Form4") or goes ("-Form5").
-class ShowHideTrace : public QObject {
-public:
-    ShowHideTrace() { qApp->installEventFilter(this); }
-    ~ShowHideTrace() override { qApp->removeEventFilter(this); }
-    QStringList events;
-
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override
-    {
-        if (ev->type() == QEvent::Show || ev->type() == QEvent::Hide)
-            if (auto* w = dynamic_cast<PageWindow*>(obj))
-                events << QString(ev->type() == QEvent::Show ? "+" : "-") + w->def().name;
-        return false;
-    }
-};
-
 LabelLayout layoutOf(const Element& e)
 {
     return layoutCaption(e.caption, e.font, pixelRect(e.rect).width(), e.align);
 }
 
-// A picture's artwork rendered at its bitmap size, on white.
-QImage artwork(const Element& pic)
-{
-    QImage img(pic.imageWidth, pic.imageHeight, QImage::Format_ARGB32);
-    img.fill(Qt::white);
-    QSvgRenderer svg(pic.image);
-    if (svg.isValid()) {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        svg.render(&p, QRectF(0, 0, pic.imageWidth, pic.imageHeight));
-    }
-    return img;
-}
-
-// Where a client point (twips) falls in a picture's own pixels.
-QPointF inPicture(const Element& pic, double xTwips, double yTwips)
-{
-    const double sx = pic.stretched ? pic.imageWidth / (pic.rect.width / 15.0) : 1.0;
-    const double sy = pic.stretched ? pic.imageHeight / (pic.rect.height / 15.0) : 1.0;
-    return {(xTwips - pic.rect.left) / 15.0 * sx, (yTwips - pic.rect.top) / 15.0 * sy};
-}
-
-// Colours of the details that leader lines name (assets/STYLE.md).
-bool isDetail(const QString& detail, QColor c)
-{
-    const int r = c.red(), g = c.green(), b = c.blue();
-    if (detail == "board")  // timber, lit face
-        return std::abs(r - 0xd9) < 20 && std::abs(g - 0xa8) < 20 && std::abs(b - 0x5b) < 20;
-    if (detail == "stake")  // timber, either face
-        return r > 150 && r > g + 20 && g > b + 20 && b < 120;
-    if (detail == "marker")
-        return r > 200 && g < 80 && b > 200;
-    if (detail == "string")
-        return r > 180 && g < 90 && b < 90;
-    if (detail == "nail")
-        return r < 70 && g < 70 && b < 70;
-    if (detail == "bottom")  // the light earth of the trench bottom
-        return std::abs(r - 0xa0) < 20 && std::abs(g - 0x6a) < 20 && std::abs(b - 0x35) < 20;
-    return false;
-}
+using oxtest::artwork;
+using oxtest::inPicture;
+using oxtest::isDetail;
 
 }  // namespace
 
@@ -235,15 +180,11 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(QStringList, live);
         QFETCH(QStringList, shown);
-        oxtest::Program prog;
-        prog.start();
-        prog.run(script);
-        QCOMPARE(prog.live(), live);
-        QCOMPARE(prog.shown(), shown);
-        QVERIFY(prog.host.messages.isEmpty());
+        oxtest::expectScript(script, live, shown);
     }
 
-    // The back buttons' steps in their given order, as the windows appear and go.
+    // The back buttons' steps in their order, also after the page has
+    // unloaded itself.
     void backButtonStepOrders_data()
     {
         QTest::addColumn<QStringList>("before");
@@ -251,27 +192,27 @@ private slots:
         QTest::addColumn<QStringList>("trace");
         using L = QStringList;
         QTest::newRow("Form4: unloads itself, then the notice") << L{"mn", "Tlc"} << "Form4.Command1"
-                                                                << L{"-Form4", "-Form12"};
+                                                                << L{"unload Form4", "unload Form12"};
         QTest::newRow("Form5: shows Form4, unloads itself, then Form7")
             << L{"Tlc", "Form4.Label6", "Form5.Label3", "Form4>f"} << "Form5.Command1"
-            << L{"+Form4", "-Form5", "-Form7"};
+            << L{"show Form4", "raise Form4", "unload Form5", "unload Form7"};
         QTest::newRow("Form6: shows Form4, unloads itself, then Form8")
             << L{"Tlc", "Form4.Label7", "Form6.Label1", "Form4>f"} << "Form6.Command2"
-            << L{"+Form4", "-Form6", "-Form8"};
-        QTest::newRow("Form9: shows Form4, then unloads itself") << L{"Tlc", "Form4.Label8", "Form4>f"}
-                                                                 << "Form9.Command1" << L{"+Form4", "-Form9"};
+            << L{"show Form4", "raise Form4", "unload Form6", "unload Form8"};
+        QTest::newRow("Form9: shows Form4, then unloads itself")
+            << L{"Tlc", "Form4.Label8", "Form4>f"} << "Form9.Command1"
+            << L{"show Form4", "raise Form4", "unload Form9"};
     }
     void backButtonStepOrders()
     {
         QFETCH(QStringList, before);
         QFETCH(QString, click);
         QFETCH(QStringList, trace);
-        oxtest::Program prog;
-        prog.start();
-        prog.run(before);
-        ShowHideTrace t;
-        prog.run({click});
-        QCOMPARE(t.events, trace);
+        oxtest::StepRecorder rec;
+        rec.run(before);
+        rec.clear();
+        rec.run({click});
+        QCOMPARE(rec.log(), trace);
     }
 
     // A step page's back button brings the chapter page, still open behind
@@ -355,14 +296,7 @@ private slots:
         QFETCH(QStringList, printed);
         QFETCH(QStringList, live);
         QFETCH(QStringList, shown);
-        oxtest::Program prog;
-        prog.start();
-        prog.run(before);
-        prog.choose("Form4", entry);
-        QCOMPARE(prog.printer.printed, printed);
-        QCOMPARE(prog.live(), live);
-        QCOMPARE(prog.shown(), shown);
-        QVERIFY(prog.host.messages.isEmpty());
+        oxtest::expectPrint(before, "Form4", entry, printed, live, shown);
     }
 
     // After "Rubrique complète", the links show the hidden windows themselves:
@@ -447,7 +381,7 @@ private slots:
         QCOMPARE(prog.host.messages, QStringList{kPrintMessage});
     }
 
-    // The six definitions as their tables give them.
+    // The six definitions: places, looks, cursors and tab positions.
     void definitions_data()
     {
         QTest::addColumn<QString>("window");
@@ -614,7 +548,7 @@ private slots:
         QWidget* canvas = prog.page(window)->canvas();
         // From a point of the picture, then onto the point looked at.
         QTest::mouseMove(canvas, QPoint(20, 300));
-        QTest::mouseMove(canvas, QPoint(x / 15, y / 15));
+        QTest::mouseMove(canvas, QPoint(x / kTwipsPerPixel, y / kTwipsPerPixel));
         const auto kind = CursorKind(cursor);
         if (kind == CursorKind::Arrow) {
             QCOMPARE(canvas->cursor().shape(), Qt::ArrowCursor);
@@ -775,9 +709,9 @@ private slots:
         QCOMPARE(pic->imageHeight, height);
         QCOMPARE(pic->stretched, stretched);
         if (stretched)
-            QVERIFY(pic->rect.width == (width + 4) * 15 && pic->rect.height == (height + 4) * 15);
+            QVERIFY(pic->rect.width == (width + 4) * kTwipsPerPixel && pic->rect.height == (height + 4) * kTwipsPerPixel);
         else
-            QVERIFY(pic->rect.width == width * 15 && pic->rect.height == height * 15);
+            QVERIFY(pic->rect.width == width * kTwipsPerPixel && pic->rect.height == height * kTwipsPerPixel);
         QSvgRenderer svg(pic->image);
         QVERIFY2(svg.isValid(), qPrintable(pic->image));
         QCOMPARE(svg.defaultSize(), QSize(width, height));
@@ -821,23 +755,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(bool, firstEnd);
         QFETCH(QString, detail);
-        Registry reg;
-        const PageDef& d = reg.definition(window);
-        const Element* ln = d.find(line);
-        const Element* pic = d.find("Image1");
-        const QImage img = artwork(*pic);
-        const QPointF at = inPicture(*pic, firstEnd ? ln->x1 : ln->x2, firstEnd ? ln->y1 : ln->y2);
-        bool found = false;
-        for (int dy = -1; dy <= 1 && !found; ++dy)
-            for (int dx = -1; dx <= 1 && !found; ++dx) {
-                const QPoint q(int(std::floor(at.x())) + dx, int(std::floor(at.y())) + dy);
-                found = img.rect().contains(q) && isDetail(detail, img.pixelColor(q));
-            }
-        QVERIFY2(found, qPrintable(QString("%1.%2 ends at (%3, %4) of %5, colour %6, not on the %7")
-                                       .arg(window, line)
-                                       .arg(at.x())
-                                       .arg(at.y())
-                                       .arg(pic->image, img.pixelColor(at.toPoint()).name(), detail)));
+        oxtest::expectLeaderEnd(window, line, firstEnd, "Image1", detail);
     }
 
     // Form5's "30cm" stands beside the bracket: a dark vertical stroke just
@@ -850,7 +768,7 @@ private slots:
         const Element* lab = d.find("Label1");
         const QImage img = artwork(*pic);
         const double textRight = pixelRect(lab->rect).left() + FontMetrics(lab->font).textWidth(lab->caption);
-        const int x0 = int(std::ceil(inPicture(*pic, textRight * 15, 0).x()));
+        const int x0 = int(std::ceil(inPicture(*pic, textRight * kTwipsPerPixel, 0).x()));
         const int y0 = int(std::ceil(inPicture(*pic, 0, lab->rect.top).y()));
         const int y1 = int(inPicture(*pic, 0, lab->rect.bottom()).y());
         int column = -1;
@@ -881,7 +799,7 @@ private slots:
                         continue;
                     for (double y = g.box.top() + 0.5; y < g.box.bottom(); y += 1)
                         for (double x = g.box.left() + 0.5; x < g.box.right(); x += 1) {
-                            const QPointF p = inPicture(*pic, x * 15, y * 15);
+                            const QPointF p = inPicture(*pic, x * kTwipsPerPixel, y * kTwipsPerPixel);
                             if (!pixelRect(pic->rect).contains(QPointF(x, y)) || !img.rect().contains(p.toPoint()))
                                 continue;
                             ++all;
@@ -901,31 +819,8 @@ private slots:
     // for looking at when OUVRIX_RENDER_DIR is set).
     void sectionRendersComplete()
     {
-        oxtest::Program prog;
-        prog.start();
-        prog.run({"Tlc", "Form4.Label6", "Form5.Label3", "Form4.Label7", "Form6.Label1", "Form4.Label8"});
-        const QString outDir = qEnvironmentVariable("OUVRIX_RENDER_DIR");
-        if (!outDir.isEmpty())
-            QDir().mkpath(outDir);
-        for (const QString& name : kWindows) {
-            QVERIFY2(prog.visible(name), qPrintable(name));
-            PageWindow* page = prog.page(name);
-            QVERIFY(page);
-            QCOMPARE(page->windowTitle(), page->def().caption);
-            QCOMPARE(page->canvas()->size(), QSize(page->def().client.width / 15, page->def().client.height / 15));
-            for (const Element& e : page->def().elements)
-                if (e.kind == Kind::Picture)
-                    QVERIFY2(page->pictures().renderer(e.image), qPrintable(e.image));
-            for (int dpr : {1, 2}) {
-                QImage img(page->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-                img.setDevicePixelRatio(dpr);
-                img.fill(Qt::magenta);
-                page->render(&img);
-                QVERIFY(img.pixelColor(img.width() / 2, img.height() / 2) != QColor(Qt::magenta));
-                if (!outDir.isEmpty())
-                    img.save(QStringLiteral("%1/%2@%3x.png").arg(outDir, name).arg(dpr));
-            }
-        }
+        oxtest::expectRenders({"Tlc", "Form4.Label6", "Form5.Label3", "Form4.Label7", "Form6.Label1", "Form4.Label8"},
+                              kWindows);
     }
 };
 

@@ -153,6 +153,7 @@ const DetailColour kDetails[] = {
     {"coping", [](int r, int g, int b) { return greyish(r, g, b) && r >= 205 && r < 235; }},
     {"straightedge", [](int r, int g, int b) { return greyish(r, g, b) && r >= 90 && r < 215; }},
     {"timber", [](int r, int g, int b) { return r > 150 && r > g + 20 && g > b + 20 && b < 120; }},
+    {"stake", [](int r, int g, int b) { return r > 150 && r > g + 20 && g > b + 20 && b < 120; }},
     {"board", [](int r, int g, int b) { return near(r, 0xd9, 20) && near(g, 0xa8, 20) && near(b, 0x5b, 20); }},
     {"string", [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; }},
     {"level", [](int r, int g, int) { return r > 180 && g < 130; }},
@@ -162,6 +163,11 @@ const DetailColour kDetails[] = {
     {"marker", [](int r, int g, int b) { return r > 200 && g < 80 && b > 200; }},
     {"traced", [](int r, int g, int b) { return b > 180 && r < 100 && g < 140; }},
     {"orange", [](int r, int g, int b) { return r > 200 && g >= 110 && g < 215 && b < 150 && r > g + 25; }},
+    // The tie-beam pictures tell their bars apart by colour: the violet cage,
+    // the blue corner brackets, the magenta post bars and clamps.
+    {"cage", [](int r, int g, int b) { return near(r, 0x8e, 25) && near(g, 0x44, 25) && near(b, 0xad, 25); }},
+    {"bracket", [](int r, int g, int b) { return b > 180 && r < 80 && g >= 60 && g < 140; }},
+    {"clamp", [](int r, int g, int b) { return r > 170 && g < 80 && b > 170; }},
 };
 
 const DetailColour* detailNamed(const QString& name)
@@ -259,6 +265,8 @@ void expectRenders(const QStringList& script, const QStringList& windows)
                 QVERIFY2(QFile::exists(e.image), qPrintable(e.image));
         PageWindow* page = prog.page(name);
         QVERIFY(page);
+        QCOMPARE(page->windowTitle(), d.caption);
+        QCOMPARE(page->canvas()->size(), QSize(d.client.width / kTwipsPerPixel, d.client.height / kTwipsPerPixel));
         for (int dpr : {1, 2}) {
             QImage img(page->size() * dpr, QImage::Format_ARGB32_Premultiplied);
             img.setDevicePixelRatio(dpr);

@@ -50,10 +50,11 @@ QPointF inPicture(const ox::Element& picture, double xTwips, double yTwips);
 
 // The details that leader lines name, by the colours of assets/STYLE.md:
 // "steel" or "bar", "nail", "concrete" (also ground in perspective),
-// "block", "coping", "timber" (either face), "board" (timber, lit face),
+// "block", "coping", "timber" or "stake" (either face), "board" (timber, lit face),
 // "string", "level", "earth", "bottom" (trench bottom), "grass", "marker",
 // "traced" (the blue traced line), "orange" (either orange of the formwork),
-// "straightedge". False for a name it does not know.
+// "straightedge", and for the tie beam "cage" (violet), "bracket" (blue) and
+// "clamp" (magenta). False for a name it does not know.
 bool isDetail(const QString& detail, QColor c);
 bool knownDetail(const QString& detail);
 
@@ -72,8 +73,8 @@ void expectLongText(const QString& window, const QString& label, int length, con
 // The layout audit finds nothing on the window.
 void expectAuditClean(const QString& window);
 
-// After the script, each of the windows is shown, has its artwork, passes
-// the audit and renders with its whole client area painted at 1x and 2x
+// After the script, each of the windows is shown with its caption as title
+// and its client size, has its artwork, passes the audit and renders with its whole client area painted at 1x and 2x
 // (written to OUVRIX_RENDER_DIR as FormN@1x.png and FormN@2x.png when set).
 void expectRenders(const QStringList& script, const QStringList& windows);
 
