@@ -36,8 +36,8 @@ QString form25Text()
                           "soin de ne pas effacer le traçage au cordeau : c'est lui qui guide la pose de la "
                           "première rangée de parpaings du mur.") +
            blanks(49) +
-           QStringLiteral("Prenez ensuite un parpaing d'angle, posez-le sur le traçage (bleu) ; une fois en "
-                          "place,") +
+           QStringLiteral("Prenez ensuite un parpaing d'angle, posez-le sur le traçage (bleu) ; quand il est "
+                          "calé,") +
            blanks(15) +
            QStringLiteral("bien ses deux faces. Une fois ceci fait, posez contre lui un parpaing normal, "
                           "alignez-le sur le parpaing d'angle et remplissez le joint pour bloquer les deux "
