@@ -23,13 +23,7 @@ const std::set<QString> kWindowsToCome = {
     "Form29",
     "Form30",
     "Form31",
-    "Form32",
-    "Form33",
-    "Form34",
-    "Form35",
-    "Form36",
     "Form37",
-    "Form38",
     "Form41",
     "Form42",
     "Form43",
@@ -40,8 +34,6 @@ const std::set<QString> kWindowsToCome = {
     "Form48",
     "Form49",
     "Form50",
-    "Form55",
-    "Form56",
 };
 
 struct Problem {
