@@ -163,6 +163,8 @@ const DetailColour kDetails[] = {
     {"marker", [](int r, int g, int b) { return r > 200 && g < 80 && b > 200; }},
     {"traced", [](int r, int g, int b) { return b > 180 && r < 100 && g < 140; }},
     {"orange", [](int r, int g, int b) { return r > 200 && g >= 110 && g < 215 && b < 150 && r > g + 25; }},
+    {"mark", [](int r, int g, int b) { return r > 200 && g > 200 && b < 120; }},
+    {"tiebeam", [](int r, int g, int b) { return greyish(r, g, b) && r >= 95 && r < 130; }},
 };
 
 const DetailColour* detailNamed(const QString& name)
