@@ -217,7 +217,7 @@ LabelLayout layoutCaption(const QString& caption, const FontSpec& font, double a
 }
 
 void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, const FontSpec& font,
-                const QRectF& area, const QColor& color)
+                const QRectF& area, const QColor& color, const QColor& halo)
 {
     FontMetrics m(font);
     const bool paged = (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) ||
@@ -262,6 +262,14 @@ void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, con
         run.setRawFont(raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(pos);
+        if (halo.isValid()) {
+            p.setPen(halo);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx || dy)
+                        p.drawGlyphRun(QPointF(dx, dy), run);
+            p.setPen(color);
+        }
         p.drawGlyphRun(QPointF(0, 0), run);
     }
     p.restore();

@@ -8,6 +8,7 @@
 #include "engine/model.h"
 #include "engine/textlayout.h"
 
+#include <QColor>
 #include <QFont>
 #include <QRawFont>
 
@@ -49,7 +50,9 @@ LabelLayout layoutCaption(const QString& caption, const FontSpec& font, double a
 
 // Draws laid-out text with its glyphs at the layout's positions; lines whose
 // top is not inside `area` are left out, everything is clipped to `area`.
+// With a valid `halo`, each glyph is first drawn in that colour one pixel
+// around, so that text laid over other text keeps its shape.
 void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, const FontSpec& font,
-                const QRectF& area, const QColor& color);
+                const QRectF& area, const QColor& color, const QColor& halo = QColor());
 
 }  // namespace ox

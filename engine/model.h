@@ -88,6 +88,8 @@ struct Element {
     bool stretched = false;              // picture
     int imageWidth = 0, imageHeight = 0; // picture: size of the image in pixels
     bool clipped = false;                // label whose caption is meant to be cut off
+    bool haloed = false;                 // label drawn over other text: glyphs outlined in `halo`
+    Rgb halo;
 
     // Fluent setters, so that definitions read as tables.
     Element& at(int i) { arrayIndex = i; return *this; }
@@ -106,6 +108,7 @@ struct Element {
     Element& width(int px) { lineWidth = px; return *this; }
     Element& stretch() { stretched = true; return *this; }
     Element& cutOff() { clipped = true; return *this; }
+    Element& outlined(Rgb c) { haloed = true; halo = c; return *this; }
 
     bool focusable() const { return kind == Kind::Button || kind == Kind::TextBox; }
     bool takesPointer() const { return kind != Kind::Line; }

@@ -107,7 +107,7 @@ static void drawLabel(QPainter& p, const Element& e, const QString& caption)
     if (caption.isEmpty())
         return;
     LabelLayout layout = layoutCaption(caption, e.font, area.width(), e.align);
-    drawLayout(p, caption, layout, e.font, area, toQColor(e.color));
+    drawLayout(p, caption, layout, e.font, area, toQColor(e.color), e.haloed ? toQColor(e.halo) : QColor());
 }
 
 static void drawButtonSheet(QPainter& p, const Element& e, const QString& caption)

@@ -26,6 +26,9 @@ PageDef makeForm1()
                       blanks(14) + "ô" + blanks(12) + "t" + blanks(14) + "u" + blanks(13) + "r" + blanks(13) + "e")
                 .clear()
                 .fg(colors::yellow)
+                // The yellow letters cross the blue ones: a dark outline keeps
+                // both letterings readable where they meet.
+                .outlined(Rgb{64, 64, 0})
                 .pt(1950)
                 .tabPos(2),
             label("Label19", {9480, 0, 1815, 7455}, "  O     U     V     R     I     X")

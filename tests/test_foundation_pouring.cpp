@@ -277,7 +277,7 @@ private slots:
         // The x-height band of the letter, where the stroke has to pass.
         const double top = box.top() + 6, bottom = box.top() + 13;
         auto xAt = [&](double y) {
-            const double x1 = ln->x1 / 15.0, y1 = ln->y1 / 15.0, x2 = ln->x2 / 15.0, y2 = ln->y2 / 15.0;
+            const double x1 = toPixels(ln->x1), y1 = toPixels(ln->y1), x2 = toPixels(ln->x2), y2 = toPixels(ln->y2);
             return x1 + (x2 - x1) * (y - y1) / (y2 - y1);
         };
         for (double y : {top, bottom})

@@ -548,7 +548,7 @@ private slots:
         QWidget* canvas = prog.page(window)->canvas();
         // From a point of the picture, then onto the point looked at.
         QTest::mouseMove(canvas, QPoint(20, 300));
-        QTest::mouseMove(canvas, QPoint(x / 15, y / 15));
+        QTest::mouseMove(canvas, QPoint(x / kTwipsPerPixel, y / kTwipsPerPixel));
         const auto kind = CursorKind(cursor);
         if (kind == CursorKind::Arrow) {
             QCOMPARE(canvas->cursor().shape(), Qt::ArrowCursor);
@@ -709,9 +709,9 @@ private slots:
         QCOMPARE(pic->imageHeight, height);
         QCOMPARE(pic->stretched, stretched);
         if (stretched)
-            QVERIFY(pic->rect.width == (width + 4) * 15 && pic->rect.height == (height + 4) * 15);
+            QVERIFY(pic->rect.width == (width + 4) * kTwipsPerPixel && pic->rect.height == (height + 4) * kTwipsPerPixel);
         else
-            QVERIFY(pic->rect.width == width * 15 && pic->rect.height == height * 15);
+            QVERIFY(pic->rect.width == width * kTwipsPerPixel && pic->rect.height == height * kTwipsPerPixel);
         QSvgRenderer svg(pic->image);
         QVERIFY2(svg.isValid(), qPrintable(pic->image));
         QCOMPARE(svg.defaultSize(), QSize(width, height));
@@ -768,7 +768,7 @@ private slots:
         const Element* lab = d.find("Label1");
         const QImage img = artwork(*pic);
         const double textRight = pixelRect(lab->rect).left() + FontMetrics(lab->font).textWidth(lab->caption);
-        const int x0 = int(std::ceil(inPicture(*pic, textRight * 15, 0).x()));
+        const int x0 = int(std::ceil(inPicture(*pic, textRight * kTwipsPerPixel, 0).x()));
         const int y0 = int(std::ceil(inPicture(*pic, 0, lab->rect.top).y()));
         const int y1 = int(inPicture(*pic, 0, lab->rect.bottom()).y());
         int column = -1;
@@ -799,7 +799,7 @@ private slots:
                         continue;
                     for (double y = g.box.top() + 0.5; y < g.box.bottom(); y += 1)
                         for (double x = g.box.left() + 0.5; x < g.box.right(); x += 1) {
-                            const QPointF p = inPicture(*pic, x * 15, y * 15);
+                            const QPointF p = inPicture(*pic, x * kTwipsPerPixel, y * kTwipsPerPixel);
                             if (!pixelRect(pic->rect).contains(QPointF(x, y)) || !img.rect().contains(p.toPoint()))
                                 continue;
                             ++all;

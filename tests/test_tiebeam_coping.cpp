@@ -266,8 +266,8 @@ private slots:
         QTest::addColumn<QString>("lineName");
         QTest::addColumn<bool>("firstEnd");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("clamp right of the corner") << "Line5" << true << "marker";
-        QTest::newRow("clamp left of the corner") << "Line4" << false << "marker";
+        QTest::newRow("clamp right of the corner") << "Line5" << true << "clamp";
+        QTest::newRow("clamp left of the corner") << "Line4" << false << "clamp";
         QTest::newRow("face of the near board") << "Line3" << true << "timber";
         QTest::newRow("top edge of the far board") << "Line2" << false << "timber";
         QTest::newRow("concrete") << "Line1" << true << "tiebeam";

@@ -23,17 +23,10 @@ const std::set<QString> kWindowsToCome = {
     "Form29",
     "Form30",
     "Form31",
-    "Form37",
-    "Form41",
     "Form42",
     "Form43",
     "Form44",
     "Form45",
-    "Form46",
-    "Form47",
-    "Form48",
-    "Form49",
-    "Form50",
 };
 
 struct Problem {
