@@ -32,6 +32,8 @@ inline constexpr Rgb red{255, 0, 0};
 inline constexpr Rgb magenta{255, 0, 255};
 inline constexpr Rgb yellow{255, 255, 0};
 inline constexpr Rgb olive{128, 128, 0};
+inline constexpr Rgb orange{255, 128, 0};
+inline constexpr Rgb lightOrange{255, 192, 128};
 }  // namespace colors
 
 // Rectangle in twips (1/1440 inch, 15 twips per design pixel).

@@ -23,10 +23,6 @@ const std::set<QString> kWindowsToCome = {
     "Form29",
     "Form30",
     "Form31",
-    "Form42",
-    "Form43",
-    "Form44",
-    "Form45",
 };
 
 struct Problem {
