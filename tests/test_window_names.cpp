@@ -14,15 +14,6 @@ namespace {
 // Windows whose chapters are not written yet. A chapter that lands takes its
 // windows off this list; the test fails while a defined window stays on it.
 const std::set<QString> kWindowsToCome = {
-    "Form23",
-    "Form24",
-    "Form25",
-    "Form26",
-    "Form27",
-    "Form28",
-    "Form29",
-    "Form30",
-    "Form31",
 };
 
 struct Problem {
