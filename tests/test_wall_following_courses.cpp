@@ -7,9 +7,6 @@
 // - titles and menu captions as the user sees them, Enter on a fresh Form33;
 // - the long texts and the links over their gaps, the leader lines and the
 //   arrow icons on the artwork, and a render of the five pages.
-//
-// Rows that need Form31 skip while the first course pages, which define it,
-// are not in the program.
 #include "tests/support/audit.h"
 #include "tests/support/chapter.h"
 
@@ -39,30 +36,6 @@ const char* kForm33Margin = "Form33@200,3000";       // left of the picture
 const char* kForm34Margin = "Form34@400,3000";       // left of the picture
 const char* kForm35Background = "Form35@9000,4500";  // below the main text
 const char* kForm36Margin = "Form36@200,3000";       // left of the picture
-
-bool definedHere(const QString& window)
-{
-    for (const PageDef& d : registeredPages())
-        if (d.name == window)
-            return true;
-    return false;
-}
-
-// Rows that name Form31, or click the link that shows it, wait for its
-// definition.
-bool needsForm31(const QStringList& parts)
-{
-    for (const QString& p : parts)
-        if (p.contains("Form31") || p.contains("Form35.Label2"))
-            return true;
-    return false;
-}
-
-#define SKIP_WITHOUT_FORM31(parts)                                  \
-    do {                                                            \
-        if (needsForm31(parts) && !definedHere("Form31"))           \
-            QSKIP("Form31 not defined yet");                        \
-    } while (0)
 
 }  // namespace
 
@@ -143,7 +116,6 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(QStringList, live);
         QFETCH(QStringList, shown);
-        SKIP_WITHOUT_FORM31(script + live);
         oxtest::expectScript(script, live, shown);
     }
 
@@ -163,14 +135,13 @@ private slots:
         QTest::newRow("Form35 back: Form31, then itself")
             << L{"Mrs", "Form32.Label5", "Form35.Label2"} << "Form35.Command1" << L{"unload Form31", "unload Form35"};
         QTest::newRow("Form35 back takes a hidden Form31 first")
-            << L{"Mrs", "Form32>parpaingsnormaux"} << "Form35.Command1" << L{"unload Form31", "unload Form35"};
+            << L{"Mrs", "Form32.Label5", "Form32>parpaingsnormaux"} << "Form35.Command1" << L{"unload Form31", "unload Form35"};
     }
     void stepOrders()
     {
         QFETCH(QStringList, before);
         QFETCH(QString, click);
         QFETCH(QStringList, trace);
-        SKIP_WITHOUT_FORM31(before + trace);
         oxtest::StepRecorder rec;
         rec.run(before);
         rec.clear();
@@ -203,8 +174,6 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(QString, click);
         QFETCH(QStringList, trace);
-        if (!definedHere("Form31") || !definedHere("Form26"))
-            QSKIP("Form31 not defined yet");
         oxtest::StepRecorder rec;
         rec.run(script);
         rec.clear();
@@ -223,8 +192,6 @@ private slots:
     // click on Form35, the window of the other section.
     void form31FromTheFirstCourseGoesWithForm35()
     {
-        if (!definedHere("Form31") || !definedHere("Form26"))
-            QSKIP("Form31 not defined yet");
         oxtest::Program prog;
         prog.start();
         prog.run({"Rdp", "Form23.Label6", "Form26.Label5", "Mrs", "Form32.Label5", "Form35.Label2"});
@@ -271,7 +238,6 @@ private slots:
         QFETCH(QStringList, printed);
         QFETCH(QStringList, live);
         QFETCH(QStringList, shown);
-        SKIP_WITHOUT_FORM31(printed);
         oxtest::expectPrint(before, "Form32", entry, printed, live, shown);
     }
 
@@ -292,8 +258,6 @@ private slots:
         prog.run({"Form1.Image1"});
         QCOMPARE(prog.live(), QStringList{"Form1"});
 
-        if (!definedHere("Form31"))
-            QSKIP("Form31 not defined yet");
         prog.run({"Mrs", "Form32.Label5", "Form32>parpaingsnormaux"});
         QVERIFY(prog.reg.live("Form31") && !prog.visible("Form31"));
         prog.run({"Form35.Image1"});
@@ -305,8 +269,6 @@ private slots:
     // With no printer, each sheet reports its failure once, in list order.
     void failedSheetsAreReportedOneByOne()
     {
-        if (!definedHere("Form31"))
-            QSKIP("Form31 not defined yet");
         oxtest::Program prog;
         prog.printer.failAll = true;
         prog.start();
