@@ -151,7 +151,6 @@ class Call;
 struct Step {
     enum Op {
         Show,           // creates the window if it is not live, shows it, brings it forward
-        ShowIfDefined,  // the same, and nothing where the window is not written yet
         Unload,         // nothing where the window is not live
         UnloadSelf,     // the window the handler runs on
         Print           // the print routine over the list, one sheet per window

@@ -41,6 +41,17 @@ const Allowance kAllowances[] = {
      "the 27 blanks leave \"tapez ici\" indented on the second line, over its arrow"},
     {"Form28", "Label2", Check::RunEndsLine, "tapez",
      "the 27 blanks leave \"tapez ici\" indented on the second line, over its arrow"},
+    {"Form32", "Label3", Check::RunEndsLine, "rangées",
+     "step sentence: the 20 blanks after \"des\" push \"rangées de parpaings.\" onto the second line, indented "
+     "under the sentence"},
+    {"Form34", "Label1", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, by its arrow"},
+    {"Form34", "Label3", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, by its arrow"},
+    {"Form34", "Label4", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, by its arrow"},
+    {"Form34", "Label5", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, by its arrow"},
 };
 
 bool allowed(const ox::PageDef& d, const ox::Element& e, Check check, const QString& word)
