@@ -235,15 +235,26 @@ void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, con
         QString ink;
         std::vector<int> index;
         for (int i = ln.begin; i < ln.end; ++i) {
-            if (text[i] != QLatin1Char(' ')) {
+            if (text[i] == QLatin1Char(' '))
+                continue;
+            // A character outside the basic plane is one glyph for two units;
+            // a lone half of such a pair has no glyph and is left out.
+            if (text[i].isHighSurrogate() && i + 1 < ln.end && text[i + 1].isLowSurrogate()) {
                 ink += text[i];
+                ink += text[i + 1];
                 index.push_back(i);
+                ++i;
+                continue;
             }
+            if (text[i].isSurrogate())
+                continue;
+            ink += text[i];
+            index.push_back(i);
         }
         if (ink.isEmpty())
             continue;
         const QList<quint32> glyphs = raw.glyphIndexesForString(ink);
-        if (glyphs.size() != ink.size())
+        if (glyphs.size() != qsizetype(index.size()))
             continue;
         const QList<QPointF> outline = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
         QList<QPointF> pos;

@@ -1,9 +1,12 @@
 // The generic window on the screen: pointer targeting, cursors, focus and
 // keys, the platform's close, and the main window with its table of contents.
+#include "engine/fonts.h"
 #include "kit/chapter.h"
 #include "tests/support/testenv.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -245,6 +248,30 @@ private slots:
         QVERIFY(prog.visible(window));
         QCOMPARE(prog.live().count(window), 1);
         QCOMPARE(prog.live().first(), QString("Form1"));
+    }
+
+    // Text with a character outside the basic plane (typed into a box and
+    // drawn on its sheet) keeps its other characters.
+    void textBeyondTheBasicPlaneIsDrawn()
+    {
+        auto darkPixels = [](const QString& text) {
+            const FontSpec font;
+            QImage img(200, 20, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            const LabelLayout lay = layoutCaption(text, font, 200, Align::Left);
+            drawLayout(p, text, lay, font, QRectF(0, 0, 200, 20), Qt::black);
+            p.end();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    n += qGray(img.pixel(x, y)) < 128;
+            return n;
+        };
+        const int plain = darkPixels("Mur 12");
+        QVERIFY(plain > 0);
+        QVERIFY(darkPixels(QString::fromUtf8("Mur \xF0\x9F\xA7\xB1 12")) >= plain);
+        QVERIFY(darkPixels(QString("Mur ") + QChar(0xD83E) + " 12") >= plain);  // a lone half
     }
 };
 
