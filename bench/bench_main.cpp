@@ -4,6 +4,7 @@
 // of medians. Run by hand: build/bench/ouvrix_bench [runs]
 #include "engine/closeall.h"
 #include "engine/fonts.h"
+#include "engine/picturecache.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
 #include "view/app.h"
@@ -137,7 +138,7 @@ int child(const QString& mode, int argc, char** argv)
         ox::PageWindow* w = ox::pageWindowOf(*reg.live("Form1"));
         for (const ox::Element& e : w->def().elements)
             if (e.kind == ox::Kind::Picture)
-                w->pictures().pixmap(e, 1);
+                ox::RasterCache::instance().raster(e.image, ox::pictureImageRect(e).size(), 1);
         phase("pictures rendered");
         QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
         w->render(&img);

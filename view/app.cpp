@@ -1,6 +1,7 @@
 #include "view/app.h"
 
 #include "engine/fonts.h"
+#include "engine/picturecache.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
 #include "view/pagewindow.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 namespace ox {
@@ -29,6 +31,12 @@ void setupApplication(QApplication& app)
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The main window's pictures are rendered on a worker while the program
+    // sets itself up; its first paint waits for them only if they are late.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        for (const PageDef& d : registeredPages())
+            if (d.name == QLatin1String("Form1"))
+                RasterCache::instance().renderSoon(picturesOf({&d}), screen->devicePixelRatio());
     setupApplication(app);
     QtViewHost host;
     DefaultPrinterBackend printer;

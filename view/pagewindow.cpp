@@ -1,6 +1,7 @@
 #include "view/pagewindow.h"
 
 #include "engine/fonts.h"
+#include "engine/picturecache.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,6 +168,8 @@ void PageCanvas::paintEvent(QPaintEvent*)
     QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
     paintPage(p, owner_->def(), owner_->live(), PaintTarget::Screen, owner_->pictures(),
               target->devicePixelRatioF());
+    // The first paint on a screen of a new ratio renders every picture ahead for it.
+    RasterCache::instance().screenPainted(devicePixelRatioF());
 }
 
 void PageCanvas::mousePressEvent(QMouseEvent* e)
