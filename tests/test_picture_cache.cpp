@@ -1,6 +1,7 @@
 // The screen's rasters of the pictures: one per picture, ratio and size,
 // shared by the windows and kept when a window is unloaded; rendered ahead for
-// the ratio of the screen; drawn unchanged onto the page.
+// the ratio of the screen; drawn unchanged onto the page; and the stretched
+// artwork already drawn at its rectangle's size.
 #include "tests/support/testenv.h"
 
 #include "engine/pagepainter.h"
@@ -177,6 +178,26 @@ private slots:
         }
         direct.setDevicePixelRatio(dpr);
         QCOMPARE(cached, direct);
+    }
+
+    // The stretched pictures' artwork is drawn at the size of the rectangle
+    // (the build bakes the stretch into the coordinates), so the screen and
+    // the sheet draw it unscaled.
+    void stretchedArtworkIsDrawnAtItsRectangle()
+    {
+        int stretched = 0;
+        for (const PageDef& d : registeredPages())
+            for (const Element& e : d.elements) {
+                if (e.kind != Kind::Picture || !e.stretched)
+                    continue;
+                ++stretched;
+                QSvgRenderer svg(e.image);
+                QVERIFY2(svg.isValid(), qPrintable(e.image));
+                const QSizeF rect = pictureImageRect(e).size();
+                QCOMPARE(svg.viewBoxF().size(), rect);
+                QCOMPARE(QSizeF(svg.defaultSize()), rect);
+            }
+        QVERIFY(stretched > 0);
     }
 };
 
