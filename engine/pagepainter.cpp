@@ -160,14 +160,14 @@ void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTa
                     drawMissingPicture(p, r, e.image.section(QLatin1Char('/'), -1));
                 else
                     drawRaster(p, r.topLeft(), img);
-            } else if (!cache.renderer(e.image)) {
+            } else if (QSvgRenderer* svg = cache.renderer(artworkAt(e.image, r.size())); !svg) {
                 drawMissingPicture(p, r, e.image.section(QLatin1Char('/'), -1));
             } else {
                 // A picture never draws outside its own image, whatever its artwork holds.
                 p.save();
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setClipRect(r, Qt::IntersectClip);
-                cache.renderer(e.image)->render(&p, r);
+                svg->render(&p, r);
                 p.restore();
             }
             break;

@@ -23,6 +23,15 @@ QRectF pictureImageRect(const Element& e)
     return r;
 }
 
+QString artworkAt(const QString& image, QSizeF size)
+{
+    if (!image.startsWith(QLatin1String(":/")))
+        return image;
+    const QString baked = QStringLiteral(":/stretched/%1x%2/%3")
+                              .arg(QString::number(size.width()), QString::number(size.height()), image.mid(2));
+    return QFile::exists(baked) ? baked : image;
+}
+
 std::vector<PictureJob> picturesOf(const std::vector<const PageDef*>& defs)
 {
     std::vector<PictureJob> out;
@@ -76,9 +85,10 @@ QImage RasterCache::render(const QString& image, QSizeF size, qreal dpr)
         QMutexLocker lock(&mutex_);
         ++counts_.parses;
     }
-    if (!QFile::exists(image))
+    const QString file = artworkAt(image, size);
+    if (!QFile::exists(file))
         return {};
-    QSvgRenderer svg(image);
+    QSvgRenderer svg(file);
     if (!svg.isValid())
         return {};
     QImage img(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);

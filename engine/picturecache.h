@@ -32,6 +32,11 @@ struct PictureJob {
 // its own size at natural size, the rectangle when stretched.
 QRectF pictureImageRect(const Element& e);
 
+// The artwork to draw for a picture that fills `size`: the build compiles in
+// each stretched picture's artwork drawn at the size of its rectangle
+// (under :/stretched/WxH/), drawn unscaled; any other artwork as it is.
+QString artworkAt(const QString& image, QSizeF size);
+
 // Every picture of the given definitions, each (artwork, size) once.
 std::vector<PictureJob> picturesOf(const std::vector<const PageDef*>& defs);
 // Every picture of every registered definition.

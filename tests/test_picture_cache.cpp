@@ -180,9 +180,9 @@ private slots:
         QCOMPARE(cached, direct);
     }
 
-    // The stretched pictures' artwork is drawn at the size of the rectangle
-    // (the build bakes the stretch into the coordinates), so the screen and
-    // the sheet draw it unscaled.
+    // Every stretched picture's artwork is also compiled in drawn at the size
+    // of its rectangle (the build bakes the stretch into the coordinates), so
+    // the screen and the sheet draw it unscaled.
     void stretchedArtworkIsDrawnAtItsRectangle()
     {
         int stretched = 0;
@@ -191,9 +191,11 @@ private slots:
                 if (e.kind != Kind::Picture || !e.stretched)
                     continue;
                 ++stretched;
-                QSvgRenderer svg(e.image);
-                QVERIFY2(svg.isValid(), qPrintable(e.image));
                 const QSizeF rect = pictureImageRect(e).size();
+                const QString art = artworkAt(e.image, rect);
+                QVERIFY2(art != e.image, qPrintable(e.image));
+                QSvgRenderer svg(art);
+                QVERIFY2(svg.isValid(), qPrintable(art));
                 QCOMPARE(svg.viewBoxF().size(), rect);
                 QCOMPARE(QSizeF(svg.defaultSize()), rect);
             }

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the artwork that the program compiles in, at build time.
+"""Draws the stretched pictures at the size they are shown, at build time.
 
-Every SVG under SRC is written to the same place under OUT. A stretched
-picture (one line "RESOURCE WIDTH HEIGHT" of the LIST file, RESOURCE as
-":/art/chapter/file.svg", the size in pixels of the rectangle it fills) is
-written drawn at that size: every coordinate and length is scaled into the
-new size, so that the program draws it unscaled. A picture drawn under a
+Each line "RESOURCE WIDTH HEIGHT" of the LIST file names the artwork of a
+stretched picture (RESOURCE as ":/art/chapter/file.svg", found under SRC as
+art/chapter/file.svg) and the size in pixels of the rectangle it fills; the
+artwork is written to OUT/WIDTHxHEIGHT/art/chapter/file.svg drawn at that
+size, every coordinate and length scaled into it, so that the program draws
+it unscaled; OUT/stretched.qrc lists them under :/stretched/. A picture drawn under a
 slightly non-uniform scale costs the rasteriser far more than the same
 picture drawn in its own coordinates. The sources stay as they are.
 
@@ -203,35 +204,28 @@ def bake(text, w, h):
 
 def main():
     src, out, listing = sys.argv[1:4]
-    sizes = {}
+    entries = []
     with open(listing, encoding="utf-8") as f:
         for line in f:
             parts = line.split()
             if len(parts) == 3 and parts[0].startswith(":/"):
-                sizes[parts[0][2:]] = (float(parts[1]), float(parts[2]))
-    for root, _, files in os.walk(src):
-        for name in files:
-            if not name.endswith(".svg"):
-                continue
-            path = os.path.join(root, name)
-            rel = os.path.relpath(path, src).replace(os.sep, "/")
-            with open(path, encoding="utf-8") as f:
-                text = f.read()
-            if rel in sizes:
-                text, whole = bake(text, *sizes[rel])
-                if not whole:
-                    print(f"bake_art: {rel}: drawn under one scale (an element or attribute the tool does not bake)")
-            target = os.path.join(out, rel)
-            os.makedirs(os.path.dirname(target), exist_ok=True)
-            old = None
-            if os.path.exists(target):
-                with open(target, encoding="utf-8") as f:
-                    old = f.read()
-            if old != text:
-                with open(target, "w", encoding="utf-8") as f:
-                    f.write(text)
-            else:
-                os.utime(target)
+                entries.append((parts[0][2:], float(parts[1]), float(parts[2])))
+    qrc = ['<RCC>', '  <qresource prefix="/stretched">']
+    for rel, w, h in sorted(set(entries)):
+        with open(os.path.join(src, rel), encoding="utf-8") as f:
+            text, whole = bake(f.read(), w, h)
+        if not whole:
+            print(f"bake_art: {rel}: drawn under one scale (an element or attribute the tool does not bake)")
+        name = f"{fmt(w)}x{fmt(h)}/{rel}"
+        target = os.path.join(out, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "w", encoding="utf-8") as f:
+            f.write(text)
+        qrc.append(f'    <file alias="{name}">{os.path.abspath(target)}</file>')
+    qrc += ['  </qresource>', '</RCC>', '']
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, "stretched.qrc"), "w", encoding="utf-8") as f:
+        f.write("\n".join(qrc))
 
 
 if __name__ == "__main__":
