@@ -28,15 +28,20 @@ void setupApplication(QApplication& app)
         app.installTranslator(&qt);
 }
 
+void renderMainWindowPicturesSoon()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    for (const PageDef& d : registeredPages())
+        if (d.name == QLatin1String("Form1"))
+            RasterCache::instance().renderSoon(picturesOf({&d}), screen->devicePixelRatio());
+}
+
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // The main window's pictures are rendered on a worker while the program
-    // sets itself up; its first paint waits for them only if they are late.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        for (const PageDef& d : registeredPages())
-            if (d.name == QLatin1String("Form1"))
-                RasterCache::instance().renderSoon(picturesOf({&d}), screen->devicePixelRatio());
+    renderMainWindowPicturesSoon();
     setupApplication(app);
     QtViewHost host;
     DefaultPrinterBackend printer;
