@@ -140,17 +140,17 @@ bool RasterCache::isReady(const QString& image, QSizeF size, qreal dpr) const
     return it != entries_.cend() && it->state == State::Ready;
 }
 
-void RasterCache::runJob(const PictureJob& job, qreal dpr, bool waitable)
+bool RasterCache::claim(const Key& key, bool waitable)
 {
-    const Key key = keyOf(job.image, job.size, dpr);
-    {
-        QMutexLocker lock(&mutex_);
-        if (stopped_ || entries_.contains(key))
-            return;
-        Entry& e = entries_[key];
-        e.waitable = waitable;
-    }
-    QImage img = render(job.image, job.size, dpr);
+    QMutexLocker lock(&mutex_);
+    if (stopped_ || entries_.contains(key))
+        return false;
+    entries_[key].waitable = waitable;
+    return true;
+}
+
+void RasterCache::publish(const Key& key, const QImage& img)
+{
     QMutexLocker lock(&mutex_);
     Entry& e = entries_[key];
     if (e.state != State::Ready) {
@@ -172,29 +172,47 @@ QThreadPool* RasterCache::pool(bool soon)
     return p.get();
 }
 
-void RasterCache::queue(const std::vector<PictureJob>& jobs, qreal dpr, bool soon)
+void RasterCache::renderSoon(std::function<std::vector<PictureJob>()> list, qreal dpr)
 {
     {
         QMutexLocker lock(&mutex_);
         if (stopped_)
             return;
     }
-    QThreadPool* p = pool(soon);
-    for (const PictureJob& job : jobs)
-        p->start([this, job, dpr, soon] {
-            if (!soon) {
-                // Below the event loop: these rasters are needed later, if at all.
-                static thread_local const bool niced = [] {
-                    return setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10) == 0;
-                }();
-                Q_UNUSED(niced);
-            }
-            runJob(job, dpr, soon);
-        });
+    pool(true)->start([this, list = std::move(list), dpr] {
+        // Claimed all at once, so that a paint waits for them rather than
+        // render them a second time.
+        std::vector<std::pair<PictureJob, Key>> mine;
+        for (const PictureJob& job : list()) {
+            const Key key = keyOf(job.image, job.size, dpr);
+            if (claim(key, true))
+                mine.push_back({job, key});
+        }
+        for (const auto& [job, key] : mine)
+            publish(key, render(job.image, job.size, dpr));
+    });
 }
 
-void RasterCache::renderSoon(const std::vector<PictureJob>& jobs, qreal dpr) { queue(jobs, dpr, true); }
-void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr) { queue(jobs, dpr, false); }
+void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        if (stopped_)
+            return;
+    }
+    QThreadPool* p = pool(false);
+    for (const PictureJob& job : jobs)
+        p->start([this, job, dpr] {
+            // Below the event loop: these rasters are needed later, if at all.
+            static thread_local const bool niced = [] {
+                return setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10) == 0;
+            }();
+            Q_UNUSED(niced);
+            const Key key = keyOf(job.image, job.size, dpr);
+            if (claim(key, false))
+                publish(key, render(job.image, job.size, dpr));
+        });
+}
 
 void RasterCache::screenPainted(qreal dpr)
 {

@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,9 @@ public:
     // Renders the pictures on a worker thread at normal priority; raster()
     // waits for these rather than render them twice. For the pictures of
     // the first window, while the program sets itself up.
-    void renderSoon(const std::vector<PictureJob>& jobs, qreal dpr);
+    // `list` runs on the worker too, so that the pictures can be found while
+    // the program goes on setting itself up.
+    void renderSoon(std::function<std::vector<PictureJob>()> list, qreal dpr);
     // Renders the pictures on low-priority worker threads; raster() never
     // waits for these.
     void renderAhead(const std::vector<PictureJob>& jobs, qreal dpr);
@@ -100,8 +103,8 @@ private:
     };
     static Key keyOf(const QString& image, QSizeF size, qreal dpr);
     QImage render(const QString& image, QSizeF size, qreal dpr);
-    void queue(const std::vector<PictureJob>& jobs, qreal dpr, bool soon);
-    void runJob(const PictureJob& job, qreal dpr, bool waitable);
+    bool claim(const Key& key, bool waitable);
+    void publish(const Key& key, const QImage& img);
     QThreadPool* pool(bool soon);
 
     mutable QMutex mutex_;

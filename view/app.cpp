@@ -33,9 +33,16 @@ void renderMainWindowPicturesSoon()
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    for (const PageDef& d : registeredPages())
-        if (d.name == QLatin1String("Form1"))
-            RasterCache::instance().renderSoon(picturesOf({&d}), screen->devicePixelRatio());
+    // The definitions are built on the worker too, while this thread loads
+    // the fonts; the registry waits for them if it comes first.
+    RasterCache::instance().renderSoon(
+        [] {
+            for (const PageDef& d : registeredPages())
+                if (d.name == QLatin1String("Form1"))
+                    return picturesOf({&d});
+            return std::vector<PictureJob>();
+        },
+        screen->devicePixelRatio());
 }
 
 int runProgram(int argc, char** argv)
