@@ -216,6 +216,19 @@ PageDef makeForm21()
                      {"Label37", {4950, 6000, 780, 255}},
                  });
 
+    // Room for long results (see applyRooms): every span ends 60 twips (4 pixels) short
+    // of the unit or "FF" text on its right (5040, 4950 for "U ( 6 ml )",
+    // 10200); the ready-mix concrete's caption ends at 4020, the price boxes
+    // at 8175 and "Prix de revient" at 8415.
+    applyRooms(e, {
+                      {"Label20", 3600, 4980}, {"Label21", 3600, 4980}, {"Label22", 3600, 4980},
+                      {"Label24", 4050, 4980}, {"Label25", 3600, 4890}, {"Label26", 3600, 4890},
+                      {"Label27", 3600, 4890}, {"Label28", 3600, 4890}, {"Label38", 8280, 10140},
+                      {"Label39", 8280, 10140}, {"Label40", 8280, 10140}, {"Label42", 8280, 10140},
+                      {"Label43", 8280, 10140}, {"Label44", 8280, 10140}, {"Label45", 8280, 10140},
+                      {"Label46", 8280, 10140}, {"Label47", 8460, 10140},
+                  });
+
     QStringList order = {"txtpf",   "txtp14", "txtp10", "txtp6",  "txtpb",  "txtpg",  "txtps",
                          "txtpc",   "txtint", "txtpot", "txtlong", "txthaut", "txtlarg", "Command1",
                          "Label23", "Line35", "Line33", "Line30", "Line29", "Label7", "Line40",

@@ -132,6 +132,24 @@ void applyFits(std::vector<Element>& elements, const std::vector<Fit>& fits)
     }
 }
 
+void applyRooms(std::vector<Element>& elements, const std::vector<Room>& rooms)
+{
+    for (const Room& r : rooms) {
+        bool found = false;
+        for (Element& e : elements) {
+            if (e.kind == Kind::Label && e.align == Align::Center && e.caption.isEmpty() &&
+                e.name.compare(r.name, Qt::CaseInsensitive) == 0) {
+                if (r.left >= r.right)
+                    fail(QStringLiteral("room of %1 is empty").arg(r.name));
+                e.room(r.left, r.right);
+                found = true;
+            }
+        }
+        if (!found)
+            fail(QStringLiteral("room for %1, which is not a result label").arg(r.name));
+    }
+}
+
 QStringList numbered(const QString& prefix, int first, int last, const std::vector<int>& except)
 {
     QStringList out;

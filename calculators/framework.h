@@ -46,6 +46,17 @@ struct Fit {
 };
 void applyFits(std::vector<Element>& elements, const std::vector<Fit>& fits);
 
+// Room for long results: the span of its row (client twips) that a result
+// label's caption may take when it is wider than the label, up to the text of
+// the unit or "FF" label on its right and the caption, box or heading on its
+// left (see Element::room). Each named element must be a result label.
+struct Room {
+    QString name;
+    int left;
+    int right;
+};
+void applyRooms(std::vector<Element>& elements, const std::vector<Room>& rooms);
+
 // Names "Label62", "Label61" ... "Label1": from `first` to `last` by one,
 // up or down, leaving out the numbers in `except`.
 QStringList numbered(const QString& prefix, int first, int last, const std::vector<int>& except = {});

@@ -153,6 +153,15 @@ PageDef makeForm51()
     applyFits(e, {{"Label37", {4950, 4560, 780, 255}},
                   {"Label8", {4950, 4920, 780, 255}},
                   {"Label58", {8520, 2280, 735, 300}}});
+    // Room for long results (see applyRooms): every span ends 60 twips (4 pixels) short
+    // of the unit or "FF" text on its right (5040, 4950 for "U ( 6 ml )",
+    // 10080); the price boxes end at 8055 and "Prix de revient" at 8295.
+    applyRooms(e, {
+                      {"Label20", 3600, 4980}, {"Label21", 3600, 4980}, {"Label22", 3600, 4980},
+                      {"Label28", 3600, 4890}, {"Label7", 3600, 4890}, {"Label38", 8160, 10020},
+                      {"Label39", 8160, 10020}, {"Label40", 8160, 10020}, {"Label25", 8160, 10020},
+                      {"Label26", 8160, 10020}, {"Label47", 8340, 10020},
+                  });
 
     const QStringList order = {
         "txtna",   "Command1", "txtpf",   "txtpb",   "txtpg",   "txtps",   "txtpc",   "txthmc",  "txtlong", "txthbc",

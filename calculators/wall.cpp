@@ -169,6 +169,17 @@ PageDef makeForm39()
     // would stand on the frame's right edge (5880), so it starts 90 twips left.
     // "Coût" was drawn 255 high, and a 12 pt line takes 300.
     applyFits(e, {{"Label37", {5070, 4440, 780, 255}}, {"Label58", {8520, 2040, 735, 300}}});
+    // Room for long results (see applyRooms): every span ends 60 twips (4 pixels) short
+    // of the unit or "FF" text on its right (5160, 5070 for "U ( 6 ml )",
+    // 10200, 10320 for the total); the price boxes end at 8175 and "Prix de
+    // revient" at 8535.
+    applyRooms(e, {
+                      {"Label20", 3720, 5100}, {"Label21", 3720, 5100}, {"Label22", 3720, 5100},
+                      {"Label28", 3720, 5010}, {"Label8", 3720, 5100}, {"Label9", 3720, 5100},
+                      {"Label38", 8280, 10140}, {"Label39", 8280, 10140}, {"Label40", 8280, 10140},
+                      {"Label46", 8280, 10140}, {"Label25", 8280, 10140}, {"Label26", 8280, 10140},
+                      {"Label47", 8580, 10260},
+                  });
 
     QStringList order = {"txtpa",   "txtp",    "Command1", "txtrang", "txtlong", "txtpot",  "txtpc",   "txtps",
                          "txtpg",   "txtpf",   "Line41",   "Line36",  "Line34",  "Line32",  "Line31",  "Label33",

@@ -32,6 +32,8 @@ inline constexpr Rgb red{255, 0, 0};
 inline constexpr Rgb magenta{255, 0, 255};
 inline constexpr Rgb yellow{255, 255, 0};
 inline constexpr Rgb olive{128, 128, 0};
+inline constexpr Rgb orange{255, 128, 0};
+inline constexpr Rgb lightOrange{255, 192, 128};
 }  // namespace colors
 
 // Rectangle in twips (1/1440 inch, 15 twips per design pixel).
@@ -90,6 +92,11 @@ struct Element {
     bool clipped = false;                // label whose caption is meant to be cut off
     bool haloed = false;                 // label drawn over other text: glyphs outlined in `halo`
     Rgb halo;
+    // A centred label whose caption always stays on one line: a caption wider
+    // than the label spreads into this span of the row (client twips, left to
+    // right), centred on the label where it can be; wider than the span, it is
+    // drawn smaller to fit it. Both 0 where the label has no such span.
+    int roomLeft = 0, roomRight = 0;
 
     // Fluent setters, so that definitions read as tables.
     Element& at(int i) { arrayIndex = i; return *this; }
@@ -109,6 +116,7 @@ struct Element {
     Element& stretch() { stretched = true; return *this; }
     Element& cutOff() { clipped = true; return *this; }
     Element& outlined(Rgb c) { haloed = true; halo = c; return *this; }
+    Element& room(int left, int right) { roomLeft = left; roomRight = right; return *this; }
 
     bool focusable() const { return kind == Kind::Button || kind == Kind::TextBox; }
     bool takesPointer() const { return kind != Kind::Line; }
@@ -143,7 +151,6 @@ class Call;
 struct Step {
     enum Op {
         Show,           // creates the window if it is not live, shows it, brings it forward
-        ShowIfDefined,  // the same, and nothing where the window is not written yet
         Unload,         // nothing where the window is not live
         UnloadSelf,     // the window the handler runs on
         Print           // the print routine over the list, one sheet per window

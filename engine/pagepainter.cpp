@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ox {
@@ -76,6 +77,33 @@ static void drawSunkenFrame(QPainter& p, const QRectF& r)
     p.restore();
 }
 
+// A one-line caption wider than its label, in the label's span of the row:
+// centred on the label and moved inside the span where it would cross an end;
+// scaled down about its baseline where it is wider than the span.
+static bool drawSpread(QPainter& p, const Element& e, const QString& caption, const QRectF& area,
+                       const QColor& halo)
+{
+    const LabelLayout one = layoutCaption(caption, e.font, 1e6, Align::Left);
+    const double width = one.lines.size() == 1 ? one.lines[0].inkWidth : 0;
+    const double left = toPixels(e.roomLeft), right = toPixels(e.roomRight);
+    if (width <= 0)
+        return false;
+    p.save();
+    double x = left;
+    if (width <= right - left) {
+        x = std::clamp(area.center().x() - width / 2, left, right - width);
+    } else {
+        const double scale = (right - left) / width;
+        const double baseline = area.top() + FontMetrics(e.font).ascent();
+        p.translate(left, baseline);
+        p.scale(scale, scale);
+        p.translate(-left, -baseline);
+    }
+    drawLayout(p, caption, one, e.font, QRectF(x, area.top(), width, area.height()), toQColor(e.color), halo);
+    p.restore();
+    return true;
+}
+
 static void drawLabel(QPainter& p, const Element& e, const QString& caption)
 {
     QRectF r = pixelRect(e.rect);
@@ -89,7 +117,9 @@ static void drawLabel(QPainter& p, const Element& e, const QString& caption)
     if (caption.isEmpty())
         return;
     LabelLayout layout = layoutCaption(caption, e.font, area.width(), e.align);
-    drawLayout(p, caption, layout, e.font, area, toQColor(e.color), e.haloed ? toQColor(e.halo) : QColor());
+    const QColor halo = e.haloed ? toQColor(e.halo) : QColor();
+    if (!(e.roomRight > e.roomLeft && layout.lines.size() > 1 && drawSpread(p, e, caption, area, halo)))
+        drawLayout(p, caption, layout, e.font, area, toQColor(e.color), halo);
 }
 
 static void drawButtonSheet(QPainter& p, const Element& e, const QString& caption)

@@ -10,8 +10,26 @@
 
 namespace ox {
 
+namespace {
+
+// Brackets one print list for the backend, also when a handler throws.
+class ListScope {
+public:
+    explicit ListScope(PrintBackend* b) : b_(b) { if (b_) b_->beginList(); }
+    ~ListScope() { if (b_) b_->endList(); }
+    ListScope(const ListScope&) = delete;
+    ListScope& operator=(const ListScope&) = delete;
+
+private:
+    PrintBackend* b_;
+};
+
+}  // namespace
+
 void printList(Registry& reg, const QStringList& list)
 {
+    PrintBackend* const backend = reg.printBackend();
+    const ListScope scope(backend);
     for (const QString& name : list) {
         if (reg.ended())
             return;
@@ -21,7 +39,7 @@ void printList(Registry& reg, const QStringList& list)
             reg.window(name);
             // Held for the sheet: a Load may have unloaded its own window.
             std::shared_ptr<LiveWindow> w = reg.liveShared(name);
-            ok = w && reg.printBackend() && reg.printBackend()->printSheet(*w);
+            ok = w && backend && backend->printSheet(*w);
         } catch (...) {
             ok = false;
         }

@@ -73,10 +73,6 @@ void Handler::operator()(Call& c) const
         case Step::Show:
             c.show(st.windows.front());
             break;
-        case Step::ShowIfDefined:
-            if (c.registry().hasDefinition(st.windows.front()))
-                c.show(st.windows.front());
-            break;
         case Step::Unload:
             c.unload(st.windows.front());
             break;

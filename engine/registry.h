@@ -37,11 +37,15 @@ public:
     virtual void quit() = 0;
 };
 
-// Prints one window as one sheet; false when the sheet failed.
+// Prints one window as one sheet; false when the sheet failed. A print list
+// runs between beginList() and endList(), so that a backend can find its
+// printer once for the whole list.
 class PrintBackend {
 public:
     virtual ~PrintBackend() = default;
+    virtual void beginList() {}
     virtual bool printSheet(const LiveWindow& w) = 0;
+    virtual void endList() {}
 };
 
 // A live instance of one definition with its run-time state.

@@ -6,9 +6,6 @@
 namespace ox {
 namespace {
 
-// A leaf of the table of contents: shows its window, once its chapter is
-// written.
-Handler showing(const QString& window) { return steps({{Step::ShowIfDefined, {window}}}); }
 
 PageDef makeForm1()
 {
@@ -76,7 +73,7 @@ PageDef makeForm1()
         {"Qcadette", "Form12"}, {"Aide", "Form12"},  {"Apropos", "Form54"},
     };
     for (auto [item, window] : leaves)
-        d.onClick(QString::fromUtf8(item), showing(QString::fromUtf8(window)));
+        opens(d, QString::fromUtf8(item), QString::fromUtf8(window));
 
     // The background, the title picture and both letterings clear the screen.
     for (const char* part : {"Form", "Image1", "Label1", "Label19"})

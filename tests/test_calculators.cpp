@@ -4,9 +4,14 @@
 #include "calculators/framework.h"
 #include "calculators/numbers.h"
 #include "engine/closeall.h"
+#include "engine/fonts.h"
+#include "engine/pagepainter.h"
 #include "tests/support/testenv.h"
 
+#include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
@@ -159,6 +164,30 @@ int countMenus(const std::vector<MenuItem>& items)
     for (const MenuItem& m : items)
         n += 1 + countMenus(m.children);
     return n;
+}
+
+// The client area as the screen or the sheet draws it, at device pixel ratio 1.
+QImage rendered(const LiveWindow& w, PaintTarget target)
+{
+    const PageDef& d = w.def();
+    QImage img(int(toPixels(d.client.width)), int(toPixels(d.client.height)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    PictureCache cache;
+    paintPage(p, d, &w, target, cache);
+    return img;
+}
+
+// The pixels that differ between two images, inside `within`.
+QRect changedPixels(const QImage& a, const QImage& b, QRect within)
+{
+    within &= a.rect();
+    QRect out;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                out |= QRect(x, y, 1, 1);
+    return out;
 }
 
 }  // namespace
@@ -1024,6 +1053,110 @@ private slots:
     }
 
     // Drawing orders: a few fixed points of each window's list.
+    void longPasteIsKeptWhole()
+    {
+        // 40,000 characters pasted into a box, past the toolkit's default
+        // limit of 32,767: the box, its window and the sheet's twin hold
+        // them all, and Enter reads the number they begin with.
+        Session s("Form21");
+        QString text = QStringLiteral("2.5");
+        while (text.size() < 40000)
+            text += QStringLiteral("0123456789é");
+        text.truncate(40000);
+        QApplication::clipboard()->setText(text);
+        QLineEdit* e = s.edit("txtlong");
+        QVERIFY(e);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text().size(), qsizetype(40000));
+        QCOMPARE(e->text(), text);
+        QCOMPARE(s.win()->text("txtlong"), text);
+        QCOMPARE(s.sheet()->text("txtlong"), text);
+        // A second paste at the end adds to it.
+        e->end(false);
+        e->paste();
+        QCOMPARE(s.win()->text("txtlong"), text + text);
+        QCOMPARE(s.sheet()->text("txtlong"), text + text);
+        s.type("txtlarg", "50");
+        s.type("txthaut", "40");
+        s.enter("txtlong");
+        // 0,5 x 0,4 x 2,50123456789... x 7 x 1,1 sacks of cement.
+        QCOMPARE(s.caption("Label20"), QStringLiteral("3,85"));
+    }
+
+    void longResultsStayWholeOnOneLine_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* w : {"Form21", "Form39", "Form51"})
+            QTest::newRow(w) << QString(w);
+    }
+
+    void longResultsStayWholeOnOneLine()
+    {
+        // Results of 9 to 12 characters, costs and totals up to 99 999 999,99
+        // and beyond, in every result label of the window and of its sheet:
+        // each is drawn whole, on one line, readable, clear of the unit, "FF"
+        // and caption texts around it and of the frame lines.
+        QFETCH(QString, window);
+        const QStringList captions = {"260733,48",   "1940000,40",   "-1234567,89", "99999999,99",
+                                      "99999999.99", "999999999,99", "-99999999,99"};
+        Registry reg;
+        const calc::CalculatorDef& desc = defOf(window);
+        LiveWindow& win = reg.window(window);
+        for (const auto& [target, name] : {std::pair{PaintTarget::Screen, window}, {PaintTarget::Sheet, desc.sheet}}) {
+            LiveWindow& shown = reg.window(name);
+            const PageDef& d = shown.def();
+            const QImage blank = rendered(shown, target);
+            for (const QString& label : desc.resultLabels()) {
+                const Element* e = d.find(label);
+                QVERIFY(e);
+                QVERIFY2(e->roomRight > e->roomLeft, qPrintable(name + "." + label + " has no room"));
+                const QRectF rect = pixelRect(e->rect);
+                const double roomLeft = toPixels(e->roomLeft), roomRight = toPixels(e->roomRight);
+                const FontMetrics m(e->font);
+                for (const QString& caption : captions) {
+                    win.setCaption(label, caption);
+                    QCOMPARE(shown.caption(label), caption);
+                    const QRect ink = changedPixels(blank, rendered(shown, target),
+                                                    QRect(int(roomLeft) - 40, int(rect.top()) - 6,
+                                                          int(roomRight - roomLeft) + 80, int(rect.height()) + 24));
+                    win.setCaption(label, QString());
+                    const QString where = QStringLiteral("%1.%2 \"%3\": drawn at %4,%5 %6x%7")
+                                              .arg(name, label, caption)
+                                              .arg(ink.x())
+                                              .arg(ink.y())
+                                              .arg(ink.width())
+                                              .arg(ink.height());
+                    QVERIFY2(!ink.isEmpty(), qPrintable(where));
+                    // One line, inside the label's row.
+                    QVERIFY2(ink.top() >= rect.top() && ink.bottom() < rect.top() + m.lineHeight(), qPrintable(where));
+                    // Inside the room, and whole: as wide as the caption, or
+                    // the whole room where it is drawn smaller, never below 3/4.
+                    QVERIFY2(ink.left() >= roomLeft - 1 && ink.right() <= roomRight, qPrintable(where));
+                    const double natural = m.textWidth(caption);
+                    QVERIFY2(ink.width() >= std::min(natural, roomRight - roomLeft) - 3, qPrintable(where));
+                    QVERIFY2(ink.width() >= 0.75 * natural - 3, qPrintable(where));
+                    // Clear of every other text and of the frame lines.
+                    const QRectF inner = QRectF(ink).adjusted(1, 1, -1, -1);
+                    for (const Element& other : d.elements) {
+                        if (other.kind == Kind::Label && !other.caption.isEmpty()) {
+                            for (const oxtest::GlyphBox& g : oxtest::glyphBoxes(other, other.caption))
+                                QVERIFY2(!g.box.intersects(inner),
+                                         qPrintable(where + " over " + other.name + " '" + g.ch + "'"));
+                        } else if (other.kind == Kind::Line && other.x1 == other.x2) {
+                            const double x = toPixels(other.x1);
+                            const double top = toPixels(std::min(other.y1, other.y2));
+                            const double bottom = toPixels(std::max(other.y1, other.y2));
+                            QVERIFY2(x < inner.left() || x > inner.right() || bottom < inner.top() ||
+                                         top > inner.bottom(),
+                                     qPrintable(where + " over " + other.name));
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     void drawingOrders()
     {
         Registry reg;

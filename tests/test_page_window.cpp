@@ -3,6 +3,7 @@
 #include "kit/chapter.h"
 #include "tests/support/testenv.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -146,6 +147,53 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p->widgetFor("Command1"));
         QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(p->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    }
+
+    // The frame of each kind of window, and its client area at the place and
+    // size defined, below the menu bar at the height that bar is drawn.
+    void framesAndClientPlaces_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* w : {"Form1",    // titled, menu bar, application icon
+                              "Form4",    // guide page, "Fichier" menu
+                              "Form21",   // calculator, "Fichier" menu
+                              "Form54",   // titled, no menu bar, no icon
+                              "Form12",   // untitled, a menu bar of one empty item, icon
+                              "Form20"})  // untitled, no menu bar
+            QTest::newRow(w) << QString(w);
+    }
+    void framesAndClientPlaces()
+    {
+        QFETCH(QString, window);
+        oxtest::Program prog;
+        if (!prog.reg.hasDefinition(window))
+            QSKIP("window not written yet");
+        prog.start();
+        prog.reg.show(window);
+        ox::PageWindow* p = prog.page(window);
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        const ox::PageDef& d = p->def();
+        const bool titled = !d.caption.isEmpty();
+
+        const Qt::WindowFlags f = p->windowFlags();
+        QVERIFY(f & Qt::CustomizeWindowHint);
+        QVERIFY(!(f & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                       Qt::WindowContextHelpButtonHint)));
+        QCOMPARE(bool(f & Qt::WindowTitleHint), titled);
+        QCOMPARE(bool(f & Qt::FramelessWindowHint), !titled);
+        // A title bar would show the icon: only an untitled window has one.
+        QCOMPARE(!p->windowIcon().isNull(), d.appIcon && !titled);
+
+        const QPoint at = ox::PageWindow::designOrigin() + QPoint(d.client.left / 15, d.client.top / 15);
+        QCOMPARE(p->canvas()->mapToGlobal(QPoint(0, 0)), at);
+        QCOMPARE(p->canvas()->size(), QSize(d.client.width / 15, d.client.height / 15));
+        QCOMPARE(bool(p->menuBar()), !d.menus.empty());
+        if (p->menuBar()) {
+            QVERIFY(p->menuBar()->height() >= QFontMetrics(p->menuBar()->font()).height());
+            // Right above the client area, inside an untitled window's frame.
+            QCOMPARE(p->menuBar()->geometry().bottom() + 1, p->canvas()->y());
+            QCOMPARE(p->menuBar()->x(), p->canvas()->x());
+        }
     }
 
     void tableOfContents()

@@ -8,7 +8,8 @@
 #include "view/printer.h"
 
 #include <QDir>
-#include <QPrinterInfo>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -16,6 +17,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cups/cups.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -140,6 +146,45 @@ QSizeF pageSize(const QString& pdf, int page)
     auto m = re.match(info);
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
+
+// A listener on the loopback interface that accepts connections (the
+// kernel does, into its backlog) and never answers.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 64) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentServer()
+    {
+        takeConnections();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    int port() const { return port_; }
+    // Accepts and closes what came in since the last call; their number.
+    int takeConnections()
+    {
+        int n = 0;
+        for (int c; fd_ >= 0 && (c = ::accept(fd_, nullptr, nullptr)) >= 0; ++n)
+            ::close(c);
+        return n;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 }  // namespace
 
@@ -283,19 +328,52 @@ private slots:
         QCOMPARE(prog.live(), QStringList({"Form1", "Form90"}));
     }
 
-    void defaultPrinterBackendWithNoPrinterFailsEverySheet()
+    void defaultPrinterBackendFailsEverySheetAtOnce_data()
     {
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("a default printer answers here");
-        // Without any printer Qt would still hand out a valid QPrinter that
-        // writes PDF to nowhere: such a sheet must not pass for printed.
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("no server") << false;
+        QTest::newRow("server that never answers") << true;
+    }
+
+    void defaultPrinterBackendFailsEverySheetAtOnce()
+    {
+        // A printing system that refuses the connection, or one that accepts
+        // it and never answers: the printer is looked up once per list, with
+        // a bounded wait, and every sheet of the list fails with its message.
+        QFETCH(bool, silent);
+        SilentServer listener;
+        if (silent) {
+            QVERIFY(listener.port() > 0);
+            const QByteArray server = "127.0.0.1:" + QByteArray::number(listener.port());
+            cupsSetServer(server.constData());
+        }
+        const auto restore = qScopeGuard([] { cupsSetServer(nullptr); });
         oxtest::Program prog;
-        DefaultPrinterBackend printer;
+        DefaultPrinterBackend printer(300);
         prog.reg.setPrintBackend(&printer);
         addFixture(prog.reg, std::make_shared<std::map<QString, int>>());
         prog.start();
-        printList(prog.reg, {"Form90", "Form91", "Form92"});
-        QCOMPARE(prog.host.messages, QStringList(3, QStringLiteral("Impossible d'imprimer la feuille.")));
+
+        // Connections the printing system was asked for by one list.
+        auto connectionsFor = [&](const QStringList& list) {
+            prog.host.messages.clear();
+            printList(prog.reg, list);
+            const int n = listener.takeConnections();
+            return n;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        const int forOne = connectionsFor({"Form90"});
+        QCOMPARE(prog.host.messages, QStringList(1, QStringLiteral("Impossible d'imprimer la feuille.")));
+        const QStringList seven{"Form90", "Form91", "Form92", "Form90", "Form91", "Form92", "Form90"};
+        const int forSeven = connectionsFor(seven);
+        QCOMPARE(prog.host.messages, QStringList(7, QStringLiteral("Impossible d'imprimer la feuille.")));
+        // One look-up for the whole list, whatever its length; without a bound
+        // each request would wait a minute or more.
+        QCOMPARE(forSeven, forOne);
+        if (silent)
+            QVERIFY(forOne >= 1);
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(prog.live(), QStringList({"Form1", "Form90", "Form91", "Form92"}));
         QVERIFY(!prog.visible("Form90"));
     }

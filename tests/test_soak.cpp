@@ -3,9 +3,14 @@
 //
 // Actions: leaves of the main window's table of contents, clicks at random
 // points of a live window, clicks on its push buttons, typing and Enter in
-// text boxes, menu commands (print entries with a printer that fails now and
-// then, "Fermer"), the close-all routine, the quit dialog's "Annuler"; the
-// quit dialog's "OK" only as the last action of a session.
+// text boxes (non-ASCII and non-BMP characters too), pasting into them (short
+// and long texts, with Ctrl+V or as the context menu does, without any key),
+// menu commands (print entries with a printer that fails now and then,
+// "Fermer"), the close-all routine with clicks and keys posted to the windows
+// just before it unloads them, the quit dialog's "Annuler"; the quit dialog's
+// "OK" only as the last action of a session. After every action each result
+// label shows nothing or a number with two decimals and the system's
+// decimal separator.
 //
 // Windows are found at run time from the registry's definitions, so the test
 // covers every window there is.
@@ -18,10 +23,14 @@
 #include "tests/support/testenv.h"
 
 #include <QAbstractEventDispatcher>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdint>
@@ -315,11 +324,23 @@ private:
                                            "40", "1e3", "1e308", "-0",  "7.25", "e",    "+",    "999999999999",
                                            "1e-9", "20", "0.001", "5.",  "x",    "-1e200"};
         static const QString chars = QStringLiteral("0123456789.,-+eE ax");
+        // Beyond ASCII: Latin-1, Windows-1252 extras, no-break space, digits
+        // of other scripts, full-width digits, a combining accent, and
+        // characters outside the BMP (an emoji, a mathematical digit).
+        static const QStringList wide = {
+            QStringLiteral("é"),      QStringLiteral("€"),          QStringLiteral("½"),
+            QStringLiteral("\u00A0"), QStringLiteral("\u0661\u0662"), QStringLiteral("\uFF13"),
+            QStringLiteral("e\u0301"), QStringLiteral("ß"),         QStringLiteral("\U0001F600"),
+            QStringLiteral("\U0001D7D9"), QStringLiteral("œ"),      QStringLiteral("\u2212"),
+        };
         QString t;
         const int parts = 1 + pick(2);
         for (int i = 0; i < parts; ++i) {
-            if (chance(60)) {
+            const int kind = pick(100);
+            if (kind < 50) {
                 t += pieces[pick(int(pieces.size()))];
+            } else if (kind < 70) {
+                t += wide[pick(int(wide.size()))];
             } else {
                 const int n = 1 + pick(4);
                 for (int k = 0; k < n; ++k)
@@ -327,6 +348,35 @@ private:
             }
         }
         return t;
+    }
+
+    // What is pasted: a short text, or one of thousands of characters.
+    QString pasteText()
+    {
+        if (chance(60))
+            return randomText();
+        QString t;
+        const int length = 1000 + pick(40000);
+        while (t.size() < length)
+            t += randomText();
+        return t;
+    }
+
+    // Types a text one character at a time, each as one key event, a
+    // character outside the BMP included.
+    void typeText(QLineEdit* edit, const QString& text)
+    {
+        QPointer<QLineEdit> guard(edit);
+        for (qsizetype i = 0; i < text.size() && guard && !failed(); ++i) {
+            const QChar c = text[i];
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(edit, char(c.unicode()));
+                continue;
+            }
+            const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+            i += n - 1;
+        }
     }
 
     void typeInBox()
@@ -342,22 +392,59 @@ private:
         const QString w = b.section('/', 0, 0), name = b.section('/', 1);
         auto* edit = qobject_cast<QLineEdit*>(prog_.page(w)->widgetFor(name));
         QVERIFY2(edit, qPrintable("no widget for the text box " + b));
-        const int how = pick(10);
+        const int how = pick(12);
         if (how < 2) {
             note("Enter in " + b);
         } else if (how < 3) {
             note("Backspace in " + b);
             QTest::keyClick(edit, Qt::Key_Backspace);
             return;
+        } else if (how < 6) {
+            pasteInto(edit, w, b);
+            return;
         } else {
             const QString text = randomText();
-            const bool enter = how >= 6;
+            const bool enter = how >= 9;
             note(QStringLiteral("type \"%1\"%2 in %3").arg(text, enter ? QStringLiteral(" and Enter") : QString(), b));
-            QTest::keyClicks(edit, text);
+            typeText(edit, text);
             if (!enter || failed() || !prog_.reg.live(w))
                 return;
         }
         QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // Pastes into a box, over its whole text or at the cursor: with Ctrl+V,
+    // or as the context menu's "Coller" does, a Change without any key. The
+    // box keeps the whole text, and its window holds what the box shows.
+    void pasteInto(QLineEdit* edit, const QString& window, const QString& box)
+    {
+        const QString text = pasteText();
+        const bool replace = chance(50), keys = chance(50);
+        note(QStringLiteral("paste %1 characters \"%2\"%3%4 into %5")
+                 .arg(text.size())
+                 .arg(text.left(24))
+                 .arg(replace ? QStringLiteral(" over the text") : QString())
+                 .arg(keys ? QStringLiteral(" with Ctrl+V") : QString())
+                 .arg(box));
+        QApplication::clipboard()->setText(text);
+        edit->setFocus();
+        if (replace)
+            edit->selectAll();
+        else
+            edit->setCursorPosition(pick(int(edit->text().size()) + 1));
+        const QString before = edit->text();
+        QPointer<QLineEdit> guard(edit);
+        if (keys)
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        else
+            edit->paste();
+        LiveWindow* w = prog_.reg.live(window);
+        if (!guard || !w || failed())
+            return;
+        const QString after = edit->text();
+        SOAK_VERIFY(after.size() == (replace ? 0 : before.size()) + text.size() && after.contains(text),
+                    QStringLiteral("%1 holds %2 characters after pasting %3").arg(box).arg(after.size()).arg(text.size()));
+        SOAK_VERIFY(w->text(box.section('/', 1)) == after, box + " shows another text than its window holds");
     }
 
     void menuCommand()
@@ -385,8 +472,51 @@ private:
         prog_.choose(it.section('/', 0, 0), it.section('/', 1));
     }
 
+    // Clicks and keys posted to the windows other than the main window, to
+    // be taken while the close-all routine unloads them.
+    void postRacingEvents()
+    {
+        QStringList targets = visibleWindows();
+        targets.removeAll(kMain);
+        const int n = targets.isEmpty() ? 0 : 1 + pick(3);
+        for (int k = 0; k < n; ++k) {
+            const QString w = targets[pick(int(targets.size()))];
+            PageWindow* p = prog_.page(w);
+            QStringList boxes;
+            for (const Element& e : p->def().elements)
+                if (e.kind == Kind::TextBox)
+                    boxes << e.name;
+            if (!boxes.isEmpty() && chance(50)) {
+                const QString box = boxes[pick(int(boxes.size()))];
+                const bool enter = chance(50);
+                note(QStringLiteral("post %1 to %2.%3").arg(enter ? QStringLiteral("Enter") : QStringLiteral("key 7"), w, box));
+                QWidget* edit = p->widgetFor(box);
+                const Qt::Key key = enter ? Qt::Key_Return : Qt::Key_7;
+                const QString text = enter ? QStringLiteral("\r") : QStringLiteral("7");
+                QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+                continue;
+            }
+            QWidget* canvas = p->canvas();
+            int x = 0, y = 0;
+            do {
+                x = pick(std::max(1, canvas->width())) * 15;
+                y = pick(std::max(1, canvas->height())) * 15;
+            } while (endsTheProgram(w, x, y));
+            note(QStringLiteral("post a click to %1 at %2,%3").arg(w).arg(x).arg(y));
+            const QPointF at(x / 15.0, y / 15.0);
+            const QPointF global = canvas->mapToGlobal(at);
+            QCoreApplication::postEvent(canvas, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                                Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(canvas, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                                Qt::NoButton, Qt::NoModifier));
+        }
+    }
+
     void closeAllNow()
     {
+        if (chance(50))
+            postRacingEvents();
         if (chance(50)) {
             note("close-all routine");
             closeAll(prog_.reg);
@@ -569,6 +699,23 @@ private:
                     SOAK_VERIFY(mine.isEmpty(), QStringLiteral("%1.%2 is \"%3\" but no Change handler ran for it")
                                                     .arg(t.window, e, mine));
                 }
+            }
+        }
+
+        // Every result label, on a calculator window or a sheet, shows
+        // nothing or a number with two decimals and the system's separator.
+        const QRegularExpression twoDecimals(
+            QStringLiteral("^-?[0-9]+%1[0-9]{2}$").arg(QRegularExpression::escape(QLocale().decimalPoint())));
+        for (const QString& n : live) {
+            const LiveWindow* w = reg.live(n);
+            if (w->def().kind != WindowKind::Calculator && w->def().kind != WindowKind::PrintSheet)
+                continue;
+            for (const Element& e : w->def().elements) {
+                if (e.kind != Kind::Label || !e.caption.isEmpty() || e.align != Align::Center)
+                    continue;
+                const QString shown = w->caption(e.name);
+                SOAK_VERIFY(shown.isEmpty() || twoDecimals.match(shown).hasMatch(),
+                            QStringLiteral("%1.%2 shows \"%3\"").arg(n, e.name, shown.left(60)));
             }
         }
 

@@ -11,47 +11,14 @@ using namespace ox;
 
 namespace {
 
-// Windows whose chapters are not written yet. A chapter that lands takes its
-// windows off this list; the test fails while a defined window stays on it.
-const std::set<QString> kWindowsToCome = {
-    "Form23",
-    "Form24",
-    "Form25",
-    "Form26",
-    "Form27",
-    "Form28",
-    "Form29",
-    "Form30",
-    "Form31",
-    "Form32",
-    "Form33",
-    "Form34",
-    "Form35",
-    "Form36",
-    "Form37",
-    "Form38",
-    "Form41",
-    "Form42",
-    "Form43",
-    "Form44",
-    "Form45",
-    "Form46",
-    "Form47",
-    "Form48",
-    "Form49",
-    "Form50",
-    "Form55",
-    "Form56",
-};
-
 struct Problem {
     QString where;
     QString window;
 };
 
-// The windows named by the steps of every binding of the definitions that are
-// neither defined nor to come.
-std::vector<Problem> undefinedTargets(const std::vector<PageDef>& defs, const std::set<QString>& toCome)
+// The windows named by the steps of every binding of the definitions that
+// are not defined.
+std::vector<Problem> undefinedTargets(const std::vector<PageDef>& defs)
 {
     std::set<QString> defined;
     for (const PageDef& d : defs)
@@ -61,7 +28,7 @@ std::vector<Problem> undefinedTargets(const std::vector<PageDef>& defs, const st
         for (const Binding& b : d.bindings)
             for (const Step& s : b.handler.steps)
                 for (const QString& w : s.windows)
-                    if (!defined.count(w) && !toCome.count(w))
+                    if (!defined.count(w))
                         out.push_back({d.name + "." + b.element, w});
     return out;
 }
@@ -83,15 +50,22 @@ private slots:
     void everyNamedWindowIsDefined()
     {
         QStringList found;
-        for (const Problem& p : undefinedTargets(registeredPages(), kWindowsToCome))
+        for (const Problem& p : undefinedTargets(registeredPages()))
             found << p.where + " names " + p.window;
         QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
     }
 
-    void windowsToComeAreNotDefinedYet()
+    // The program's windows are Form1 to Form56, every number but 53.
+    void everyWindowIsWritten()
     {
+        QStringList names;
         for (const PageDef& d : registeredPages())
-            QVERIFY2(!kWindowsToCome.count(d.name), qPrintable(d.name + " is defined: take it off the list"));
+            names << d.name;
+        QStringList expected;
+        for (int n = 1; n <= 56; ++n)
+            if (n != 53)
+                expected << QStringLiteral("Form%1").arg(n);
+        QCOMPARE(names, expected);
     }
 
     // Every leaf of the table of contents shows one window through steps, so
@@ -120,7 +94,7 @@ private slots:
     }
 
     // The check itself: a step, a print list and an unload with a mistyped
-    // name are each found; a window to come is not.
+    // name are each found; correct names are not.
     void mistypedNamesAreFound_data()
     {
         QTest::addColumn<Handler>("handler");
@@ -128,15 +102,14 @@ private slots:
         QTest::newRow("show") << Handler({{Step::Show, {"Form7"}}}) << "Form7";
         QTest::newRow("unload") << Handler({{Step::Unload, {"Form91"}}, {Step::Unload, {"From92"}}}) << "From92";
         QTest::newRow("print list") << Handler({{Step::Print, {"Form91", "Form 92"}}}) << "Form 92";
-        QTest::newRow("table of contents") << Handler({{Step::ShowIfDefined, {"Form99"}}}) << "Form99";
-        QTest::newRow("to come") << Handler({{Step::Show, {"Form90"}}}) << "";
+        QTest::newRow("all defined") << Handler({{Step::Show, {"Form92"}}, {Step::Print, {"Form91", "Form92"}}}) << "";
     }
     void mistypedNamesAreFound()
     {
         QFETCH(Handler, handler);
         QFETCH(QString, wrong);
         std::vector<PageDef> defs = {page("Form91", {{"Command1", Event::Click, handler}}), page("Form92", {})};
-        std::vector<Problem> p = undefinedTargets(defs, {"Form90"});
+        std::vector<Problem> p = undefinedTargets(defs);
         if (wrong.isEmpty()) {
             QVERIFY(p.empty());
         } else {

@@ -19,7 +19,8 @@ void setupApplication(QApplication& app)
 {
     app.setApplicationName(QStringLiteral("ouvrix"));
     app.setApplicationDisplayName(QString());
-    app.setWindowIcon(appIcon());
+    // No application-wide window icon: every window without one of its own
+    // would take it, and a window manager draws it in the title bar.
     app.setQuitOnLastWindowClosed(false);
     loadEmbeddedFonts();
     // Qt's own texts (context menus, message-box buttons) in French.

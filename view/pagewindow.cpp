@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,7 +19,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace ox {
 
@@ -140,6 +144,55 @@ void fillSubmenu(QWidget* owner, QMenu* sub, const std::vector<MenuItem>& childr
     });
 }
 
+// Asks an X11 window manager for the frame of a page: a title bar and a
+// border for a titled window, no decoration at all for an untitled one, and
+// no function but moving (no close, minimise, maximise or window menu).
+// Qt's xcb plugin cannot say this: for a customised window with a title and
+// no button it sends the functions alone (move and resize) and leaves the
+// decorations to the window manager. libxcb is already loaded by that
+// plugin; it is looked up at run time so that the build needs no X headers.
+void setFrameHints(QWidget* w, bool titled)
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    struct Cookie {
+        unsigned int sequence;
+    };
+    struct AtomReply {
+        uint8_t responseType, pad0;
+        uint16_t sequence;
+        uint32_t length, atom;
+    };
+    using InternAtom = Cookie (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
+    using InternAtomReply = AtomReply* (*)(xcb_connection_t*, Cookie, void**);
+    using ChangeProperty = Cookie (*)(xcb_connection_t*, uint8_t, uint32_t, uint32_t, uint32_t, uint8_t, uint32_t,
+                                      const void*);
+    using Flush = int (*)(xcb_connection_t*);
+    static QLibrary lib(QStringLiteral("xcb"), 1);
+    static auto internAtom = reinterpret_cast<InternAtom>(lib.resolve("xcb_intern_atom"));
+    static auto internAtomReply = reinterpret_cast<InternAtomReply>(lib.resolve("xcb_intern_atom_reply"));
+    static auto changeProperty = reinterpret_cast<ChangeProperty>(lib.resolve("xcb_change_property"));
+    static auto flush = reinterpret_cast<Flush>(lib.resolve("xcb_flush"));
+    if (!internAtom || !internAtomReply || !changeProperty || !flush)
+        return;
+    xcb_connection_t* c = x11->connection();
+    static const uint32_t atom = [&] {
+        static const char name[] = "_MOTIF_WM_HINTS";
+        AtomReply* r = internAtomReply(c, internAtom(c, 0, sizeof name - 1, name), nullptr);
+        const uint32_t a = r ? r->atom : 0;
+        std::free(r);
+        return a;
+    }();
+    if (!atom)
+        return;
+    enum : uint32_t { HintFunctions = 1, HintDecorations = 2, FuncMove = 4, DecorBorder = 2, DecorTitle = 8 };
+    const uint32_t hints[5] = {HintFunctions | HintDecorations, FuncMove, titled ? DecorBorder | DecorTitle : 0u, 0, 0};
+    const uint8_t replace = 0;
+    changeProperty(c, replace, uint32_t(w->winId()), atom, atom, 32, 5, hints);
+    flush(c);
+}
+
 }  // namespace
 
 QPoint PageWindow::designOrigin()
@@ -243,7 +296,9 @@ PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def(
     setWindowFlags(flags);
     setWindowTitle(def_.caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    if (def_.appIcon)
+    // A window manager draws a window's icon in its title bar: only an
+    // untitled window carries its icon (for a task bar or switcher).
+    if (def_.appIcon && !titled())
         setWindowIcon(appIcon());
 
     auto* layout = new QVBoxLayout(this);
@@ -252,14 +307,21 @@ PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def(
     layout->setSizeConstraint(QLayout::SetFixedSize);
     buildMenus();
     if (menuBar_)
-        layout->setMenuBar(menuBar_);
+        layout->addWidget(menuBar_);  // inside the frame of an untitled window
     canvas_ = new PageCanvas(this);
     const QSize client(qRound(toPixels(def_.client.width)), qRound(toPixels(def_.client.height)));
     canvas_->setFixedSize(client);
     layout->addWidget(canvas_);
     buildWidgets();
 
-    const int mb = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    // The frame above the client area is the menu bar at the height it is
+    // drawn, fixed here so that the layout cannot give it another one.
+    int mb = 0;
+    if (menuBar_) {
+        const int h = menuBar_->heightForWidth(client.width());
+        mb = qMax(menuBar_->minimumHeight(), h > 0 ? h : menuBar_->sizeHint().height());
+        menuBar_->setFixedHeight(mb);
+    }
     const QPoint o = designOrigin();
     const QPoint clientPos(o.x() + qRound(toPixels(def_.client.left)), o.y() + qRound(toPixels(def_.client.top)));
     setGeometry(QRect(clientPos - QPoint(frame_, frame_ + mb),
@@ -325,6 +387,7 @@ void PageWindow::buildWidgets()
             t->setFrame(e.border);
             t->setTextMargins(0, 0, 0, 0);
             t->setFocusPolicy(Qt::StrongFocus);
+            t->setMaxLength(std::numeric_limits<int>::max());  // no limit on what is typed or pasted
             t->installEventFilter(this);
             int index = int(i);
             connect(t, &QLineEdit::textEdited, this, [this, index](const QString& text) {
@@ -443,6 +506,27 @@ void PageWindow::paintEvent(QPaintEvent*)
     p.setPen(QColor(128, 128, 128));
     p.drawLine(i.bottomLeft(), i.bottomRight());
     p.drawLine(i.topRight(), i.bottomRight());
+}
+
+void PageWindow::showEvent(QShowEvent* e)
+{
+    // The native window exists now and is not mapped yet: the window
+    // manager reads the frame hints when it takes the window on.
+    setFrameHints(this, titled());
+    QWidget::showEvent(e);
+}
+
+void PageWindow::changeEvent(QEvent* e)
+{
+    // No window has a minimise box; where a window manager offers one all
+    // the same, the window comes back at once instead of staying hidden
+    // with nothing to bring it back where there is no task bar.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            if (windowState() & Qt::WindowMinimized)
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+        });
+    QWidget::changeEvent(e);
 }
 
 PageWindow* pageWindowOf(const LiveWindow& w)

@@ -55,8 +55,11 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void closeEvent(QCloseEvent*) override;
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
+    bool titled() const { return !def_.caption.isEmpty(); }
     void buildMenus();
     void buildWidgets();
 

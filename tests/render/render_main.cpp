@@ -1,5 +1,7 @@
 // Writes every defined window to PNG at device pixel ratio 1 and 2, as the
 // screen shows it, plus its printed sheet, into the folder given.
+// --results=TEXT writes TEXT into every result label of the calculator
+// windows and print sheets first, to look at long results.
 #include "tests/support/testenv.h"
 
 #include "engine/pagepainter.h"
@@ -16,8 +18,14 @@ int main(int argc, char** argv)
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("render");
     QDir().mkpath(outDir);
     QStringList only;
-    for (int i = 2; i < argc; ++i)
-        only << QString::fromLocal8Bit(argv[i]);
+    QString results;
+    for (int i = 2; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1String("--results=")))
+            results = arg.mid(10);
+        else
+            only << arg;
+    }
     oxtest::Program prog;
     int written = 0;
     for (const QString& name : prog.reg.definitionNames()) {
@@ -27,6 +35,14 @@ int main(int argc, char** argv)
         ox::PageWindow* page = prog.page(name);
         if (!page)
             continue;
+        if (!results.isEmpty()) {
+            ox::LiveWindow* w = prog.reg.live(name);
+            const ox::WindowKind kind = w->def().kind;
+            if (kind == ox::WindowKind::Calculator || kind == ox::WindowKind::PrintSheet)
+                for (const ox::Element& e : w->def().elements)
+                    if (e.kind == ox::Kind::Label && e.align == ox::Align::Center && e.caption.isEmpty())
+                        w->setCaption(e.name, results);
+        }
         for (int dpr : {1, 2}) {
             QImage img(page->size() * dpr, QImage::Format_ARGB32_Premultiplied);
             img.setDevicePixelRatio(dpr);

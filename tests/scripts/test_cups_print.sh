@@ -2,44 +2,46 @@
 # Prints lists of windows on a real printer through the program's print
 # routine and default-printer backend: a private CUPS server on the loopback
 # interface, with a cups-pdf queue as its default printer. Checks that one
-# page per window arrives with the texts the windows held, that a printer
-# that refuses jobs gives one print-error message per sheet, and that with
-# no printer at all every sheet is reported as failed.
+# page per window arrives with the texts the windows held, and that each of
+# these gives one print-error message per sheet and prints nothing: no
+# printing system at all, one that accepts connections and never answers
+# (the list must end within seconds), a printer that refuses jobs, a default
+# printer named by the user that does not exist, and no printer.
 #
 # Usage: test_cups_print.sh <path-to-ouvrix> <build-dir>
 # Installs nothing: it needs cups, printer-driver-cups-pdf and poppler-utils
 # (tools/ouvrix.sh test installs them) and root, since the cups-pdf backend
 # only runs as root under a cupsd started as root. Without them it prints
-# "skipped: ..." and exits 0.
+# "skipped: ..." and exits with 77, which CTest reports as a skip.
 set -u
 
 build=${2:?usage: $0 <path-to-ouvrix> <build-dir>}
 tool=$build/tests/ouvrix_print_list
+silent_server=$build/tests/ouvrix_silent_server
 export PATH=$PATH:/usr/sbin:/sbin
 
 skip() {
   echo "skipped: $*"
-  exit 0
+  exit 77
 }
 
-[ -x "$tool" ] || { echo "FAIL: $tool is missing (build the tests first)"; exit 1; }
-[ "$(id -u)" -eq 0 ] || skip "needs root: the cups-pdf backend runs only as root under a cupsd started as root"
-for t in cupsd lpadmin lpstat cupsreject pdftotext pdfinfo; do
-  command -v "$t" >/dev/null || skip "$t not found (install cups, cups-client and poppler-utils)"
+for t in "$tool" "$silent_server"; do
+  [ -x "$t" ] || { echo "FAIL: $t is missing (build the tests first)"; exit 1; }
 done
-backend=/usr/lib/cups/backend/cups-pdf
-ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-[ -x "$backend" ] && [ -f "$ppd" ] || skip "the cups-pdf backend or its PPD is missing (install printer-driver-cups-pdf)"
-id lp >/dev/null 2>&1 || skip "no user lp for cupsd's filters"
 
 tmp=$(mktemp -d /tmp/ouvrix-cups.XXXXXX)
 chmod 755 "$tmp"  # cupsd's filters run as lp and must reach the spool
 queue=ouvrix$$
 cupsd_pid=
+silent_pid=
 etc_conf=  # a cups-pdf configuration written into /etc/cups, when one had to be
 
 cleanup() {
   local status=$?
+  if [ -n "$silent_pid" ]; then
+    kill -TERM "$silent_pid" 2>/dev/null
+    wait "$silent_pid" 2>/dev/null
+  fi
   if [ -n "$cupsd_pid" ] && kill -0 "$cupsd_pid" 2>/dev/null; then
     kill -TERM "$cupsd_pid" 2>/dev/null
     for _ in $(seq 50); do kill -0 "$cupsd_pid" 2>/dev/null || break; sleep 0.1; done
@@ -69,13 +71,85 @@ fail() {
 
 mkdir -p "$tmp"/{etc,spool/tmp,cache,state,log,out,cups-pdf-spool,client,home,run}
 
+# The clients have no options file of their own and no default named for them.
+export CUPS_SERVERROOT=$tmp/client
+export HOME=$tmp/home
+export XDG_RUNTIME_DIR=$tmp/run
+export QT_QPA_PLATFORM=offscreen
+unset LPDEST PRINTER
+
+run_tool() {
+  timeout 120 "$tool" "$@" 2>"$tmp/log/tool.err"
+}
+
+failures=0
+check() {
+  if eval "$1"; then echo "ok: $2"; else echo "not ok: $2"; failures=$((failures + 1)); fi
+}
+
+# The print-error messages in the tool's output.
+count_messages() {
+  grep -c "^message: Impossible d'imprimer la feuille.$" <<<"$1"
+}
+
 # A free port on 127.0.0.1: nothing answers there.
-port=
-for _ in $(seq 30); do
-  p=$((20000 + RANDOM % 40000))
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then port=$p; break; fi
+free_port() {
+  local p
+  for _ in $(seq 30); do
+    p=$((20000 + RANDOM % 40000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return 0; fi
+  done
+  return 1
+}
+
+# The seven sheets of the longest print list of the guide.
+long_list=(Form4 Form5 Form7 Form6 Form8 Form9 Form12)
+
+# 1. No printing system at all: nothing listens where the server is named.
+nothing=$(free_port) || skip "found no free port on 127.0.0.1"
+out=$(CUPS_SERVER=127.0.0.1:$nothing run_tool Form90 Form12 Form54)
+status=$?
+echo "$out"
+messages=$(count_messages "$out")
+check '[ $status -eq 1 ] && [ "$messages" -eq 3 ] && grep -q "^printed 0 failed 3$" <<<"$out"' \
+  "no printing system gives three messages for three sheets (got $messages)"
+
+# 2. A printing system that accepts the connection and never answers: every
+#    sheet of the longest list fails, and the list ends within seconds (the
+#    library's own waits would take minutes).
+"$silent_server" 60 >"$tmp/silent.port" &
+silent_pid=$!
+for _ in $(seq 50); do [ -s "$tmp/silent.port" ] && break; sleep 0.1; done
+silent_port=$(head -n 1 "$tmp/silent.port")
+[ -n "$silent_port" ] || fail "the silent server did not start"
+started=$(date +%s%N)
+out=$(CUPS_SERVER=127.0.0.1:$silent_port timeout 30 "$tool" "${long_list[@]}" 2>"$tmp/log/tool.err")
+status=$?
+took_ms=$((($(date +%s%N) - started) / 1000000))
+echo "$out"
+messages=$(count_messages "$out")
+check '[ $status -eq 1 ] && [ "$messages" -eq 7 ] && grep -q "^printed 0 failed 7$" <<<"$out"' \
+  "a silent printing system gives seven messages for seven sheets (got $messages, status $status)"
+check '[ "$took_ms" -lt 12000 ]' "the list against a silent printing system ended in ${took_ms} ms"
+kill -TERM "$silent_pid" 2>/dev/null
+wait "$silent_pid" 2>/dev/null
+silent_pid=
+
+# What follows needs a private CUPS server with a PDF queue.
+skip_rest() {
+  [ "$failures" -eq 0 ] || fail "$failures check(s) failed"
+  skip "$@"
+}
+[ "$(id -u)" -eq 0 ] || skip_rest "needs root: the cups-pdf backend runs only as root under a cupsd started as root"
+for t in cupsd lpadmin lpstat cupsreject cupsaccept pdftotext pdfinfo; do
+  command -v "$t" >/dev/null || skip_rest "$t not found (install cups, cups-client and poppler-utils)"
 done
-[ -n "$port" ] || skip "found no free port on 127.0.0.1"
+backend=/usr/lib/cups/backend/cups-pdf
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+[ -x "$backend" ] && [ -f "$ppd" ] || skip_rest "the cups-pdf backend or its PPD is missing (install printer-driver-cups-pdf)"
+id lp >/dev/null 2>&1 || skip_rest "no user lp for cupsd's filters"
+
+port=$(free_port) || skip_rest "found no free port on 127.0.0.1"
 
 cat >"$tmp/etc/cupsd.conf" <<EOF
 Listen 127.0.0.1:$port
@@ -133,7 +207,7 @@ if unshare --mount --propagation private true 2>/dev/null; then
   cupsd_pid=$!
   echo "cupsd on 127.0.0.1:$port in a private mount namespace"
 else
-  [ -d /etc/cups ] && [ -w /etc/cups ] || skip "/etc/cups is not writable and no private mount namespace is allowed"
+  [ -d /etc/cups ] && [ -w /etc/cups ] || skip_rest "/etc/cups is not writable and no private mount namespace is allowed"
   etc_conf=/etc/cups/cups-pdf-$queue.conf
   cp "$tmp/etc/cups-pdf-$queue.conf" "$etc_conf"
   "${cupsd_cmd[@]}" >"$tmp/log/cupsd.out" 2>&1 &
@@ -141,13 +215,8 @@ else
   echo "cupsd on 127.0.0.1:$port, with $etc_conf"
 fi
 
-# The clients talk to this server only, with no options file of their own.
+# The clients talk to this server only.
 export CUPS_SERVER=127.0.0.1:$port
-export CUPS_SERVERROOT=$tmp/client
-export HOME=$tmp/home
-export XDG_RUNTIME_DIR=$tmp/run
-export QT_QPA_PLATFORM=offscreen
-unset LPDEST PRINTER
 
 ready=
 for _ in $(seq 100); do
@@ -159,7 +228,7 @@ if [ -z "$ready" ]; then
   echo "cupsd did not start:"
   cat "$tmp/log/cupsd.out"
   show_logs
-  skip "cupsd could not run here (see its messages above)"
+  skip_rest "cupsd could not run here (see its messages above)"
 fi
 
 # The queue. The default PDF-to-PostScript step (Ghostscript) turns embedded
@@ -192,16 +261,7 @@ page_texts() {
   done
 }
 
-run_tool() {
-  timeout 120 "$tool" "$@" 2>"$tmp/log/tool.err"
-}
-
-failures=0
-check() {
-  if eval "$1"; then echo "ok: $2"; else echo "not ok: $2"; failures=$((failures + 1)); fi
-}
-
-# 1. A list of five windows, none of them shown: three test sheets (one with
+# 3. A list of five windows, none of them shown: three test sheets (one with
 #    a text box and a result label set beforehand, one wider than a page),
 #    the under-construction notice and the about window.
 list=(Form90 Form91 Form92 Form12 Form54)
@@ -230,25 +290,38 @@ distinct=$(printf '%s\n' "${page_of[@]}" | sort -u | grep -c '')
 check '[ "$distinct" -eq 5 ]' "each window on a page of its own"
 [ "$failures" -eq 0 ] || { echo "--- page texts"; echo "$texts"; }
 
-# 2. A printer that refuses jobs: one message per sheet, nothing printed.
+# 4. A printer that refuses jobs: one message per sheet, nothing printed.
 rm -f "$tmp"/out/*.pdf
 cupsreject "$queue" || fail "cupsreject failed"
 out=$(run_tool Form90 Form12 Form54)
 status=$?
 echo "$out"
-messages=$(grep -c "^message: Impossible d'imprimer la feuille.$" <<<"$out")
-check '[ $status -ne 0 ] && [ "$messages" -eq 3 ] && grep -q "^printed 0 failed 3$" <<<"$out"' \
+messages=$(count_messages "$out")
+check '[ $status -eq 1 ] && [ "$messages" -eq 3 ] && grep -q "^printed 0 failed 3$" <<<"$out"' \
   "a refusing printer gives three messages for three sheets (got $messages)"
 wait_for_jobs
 check '[ -z "$(ls "$tmp"/out)" ]' "nothing came out of the refusing printer"
 
-# 3. No printer at all: the default printer is gone, every sheet fails.
+# 5. The user names a default printer that the server does not have, while
+#    the server's own default accepts jobs: the named one is the default, so
+#    every sheet fails and nothing comes out of the other.
+cupsaccept "$queue" || fail "cupsaccept failed"
+out=$(PRINTER=nosuchqueue$$ run_tool Form90 Form12 Form54)
+status=$?
+echo "$out"
+messages=$(count_messages "$out")
+check '[ $status -eq 1 ] && [ "$messages" -eq 3 ] && grep -q "^printed 0 failed 3$" <<<"$out"' \
+  "a missing named printer gives three messages for three sheets (got $messages)"
+wait_for_jobs
+check '[ -z "$(ls "$tmp"/out)" ]' "nothing came out of the server's default printer"
+
+# 6. No printer at all: the default printer is gone, every sheet fails.
 lpadmin -x "$queue" || fail "lpadmin could not remove the queue"
 out=$(run_tool Form90 Form91 Form12 Form54)
 status=$?
 echo "$out"
-messages=$(grep -c "^message: Impossible d'imprimer la feuille.$" <<<"$out")
-check '[ $status -ne 0 ] && [ "$messages" -eq 4 ] && grep -q "^printed 0 failed 4$" <<<"$out"' \
+messages=$(count_messages "$out")
+check '[ $status -eq 1 ] && [ "$messages" -eq 4 ] && grep -q "^printed 0 failed 4$" <<<"$out"' \
   "no printer gives four messages for four sheets (got $messages)"
 
 if [ "$failures" -ne 0 ]; then

@@ -10,6 +10,66 @@ namespace oxtest {
 
 namespace {
 
+// The checks, by what they find.
+enum class Check {
+    Fits,         // a word below the bottom edge or cut at the right edge
+    LinkOver,     // a glyph of the sentence under a hyperlink word
+    LinkBefore,   // the link stands too far after the text before it
+    LinkAfter,    // the text resumes too far after the link
+    RunEndsLine,  // a long run of blanks that does not end its line
+};
+
+// Captions meant to read as they stand against one check: window, element
+// (every member of an array of that name), check, for a run of blanks the word
+// after it, and why. Keep each entry to one caption whose look is intended; do
+// not widen a check here.
+struct Allowance {
+    const char* window;
+    const char* element;
+    Check check;
+    const char* word;  // RunEndsLine: the word after the run; else nullptr
+    const char* reason;
+};
+const Allowance kAllowances[] = {
+    {"Form23", "Label1", Check::RunEndsLine, "assemblage.",
+     "step sentence: its link \"Bon et mauvais \" covers the 31 blanks from 16 px after \"=>\", so the run's first "
+     "blanks lie bare before it"},
+    {"Form23", "Label3", Check::LinkBefore, nullptr, "step link set 16 px after the \"=>\" of its sentence"},
+    {"Form23", "Label4", Check::RunEndsLine, "parpaing.",
+     "step sentence: the 20 blanks push \"parpaing.\" onto the second line, indented under the sentence"},
+    {"Form28", "Label1", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, over its arrow"},
+    {"Form28", "Label2", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, over its arrow"},
+    {"Form32", "Label3", Check::RunEndsLine, "rangées",
+     "step sentence: the 20 blanks after \"des\" push \"rangées de parpaings.\" onto the second line, indented "
+     "under the sentence"},
+    {"Form34", "Label1", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, by its arrow"},
+    {"Form34", "Label3", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, by its arrow"},
+    {"Form34", "Label4", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, by its arrow"},
+    {"Form34", "Label5", Check::RunEndsLine, "tapez",
+     "the 27 blanks leave \"tapez ici\" indented on the second line, by its arrow"},
+};
+
+bool allowed(const ox::PageDef& d, const ox::Element& e, Check check, const QString& word)
+{
+    for (const Allowance& a : kAllowances)
+        if (d.name == QLatin1String(a.window) && e.name == QLatin1String(a.element) && check == a.check &&
+            (!a.word || word == QString::fromUtf8(a.word)))
+            return true;
+    return false;
+}
+
+void report(std::vector<AuditProblem>& out, const ox::PageDef& d, const ox::Element& e, Check check,
+            const QString& message, const QString& word = {})
+{
+    if (!allowed(d, e, check, word))
+        out.push_back({d.name, e.name, message});
+}
+
 bool isLink(const ox::Element& e) { return e.kind == ox::Kind::Label && e.cursor != ox::CursorKind::Arrow; }
 
 QRectF textArea(const ox::Element& e)
@@ -50,14 +110,14 @@ void checkFits(const ox::PageDef& d, const ox::Element& e, std::vector<AuditProb
             int i = ln.begin;
             while (e.caption[i] == ' ')
                 ++i;
-            out.push_back({d.name, e.name,
-                           QString("\"%1\" falls below the bottom edge (line %2)").arg(wordAt(e.caption, i)).arg(l + 1)});
+            report(out, d, e, Check::Fits,
+                   QString("\"%1\" falls below the bottom edge (line %2)").arg(wordAt(e.caption, i)).arg(l + 1));
             return;
         }
         if (ln.end < e.caption.size() && ln.end > ln.begin && e.caption[ln.end - 1] != ' ' &&
             e.caption[ln.end] != ' ') {
-            out.push_back({d.name, e.name,
-                           QString("the word \"%1\" is cut at the right edge").arg(wordAt(e.caption, ln.end))});
+            report(out, d, e, Check::Fits,
+                   QString("the word \"%1\" is cut at the right edge").arg(wordAt(e.caption, ln.end)));
             return;
         }
     }
@@ -119,10 +179,10 @@ void checkLink(const ox::PageDef& d, size_t k, std::vector<AuditProblem>& out)
             sameLine = true;
             const double h = overlap(g.box.left(), g.box.right(), wordBox.left(), wordBox.right());
             if (h > 0.5) {
-                out.push_back({d.name, link.name,
-                               QString("glyph '%1' of %2 (\"%3\") lies under the link")
-                                   .arg(sent.caption[g.index])
-                                   .arg(sent.name, wordAt(sent.caption, g.index))});
+                report(out, d, link, Check::LinkOver,
+                       QString("glyph '%1' of %2 (\"%3\") lies under the link")
+                           .arg(sent.caption[g.index])
+                           .arg(sent.name, wordAt(sent.caption, g.index)));
                 return;
             }
             if (g.box.right() <= wordBox.left() + 0.5)
@@ -135,11 +195,11 @@ void checkLink(const ox::PageDef& d, size_t k, std::vector<AuditProblem>& out)
         // The word reads as part of the sentence: at most a few blanks apart.
         const double tolerance = 3 * blank + 1;
         if (leftGap < 1e9 && leftGap > tolerance)
-            out.push_back({d.name, link.name,
-                           QString("the link stands %1 px after the text of %2 before it").arg(leftGap).arg(sent.name)});
+            report(out, d, link, Check::LinkBefore,
+                   QString("the link stands %1 px after the text of %2 before it").arg(leftGap).arg(sent.name));
         if (rightGap < 1e9 && rightGap > tolerance)
-            out.push_back({d.name, link.name,
-                           QString("the text of %1 resumes %2 px after the link").arg(sent.name).arg(rightGap)});
+            report(out, d, link, Check::LinkAfter,
+                   QString("the text of %1 resumes %2 px after the link").arg(sent.name).arg(rightGap));
     }
 }
 
@@ -176,13 +236,14 @@ void checkRuns(const ox::PageDef& d, size_t s, std::vector<AuditProblem>& out)
             }
             ox::LabelLayout::Place next = lay.placeOf(j);
             if (!covered && next.line >= 0 && next.line < lay.visibleLines(area.height()) && next.x > 0.5)
-                out.push_back({d.name, e.name,
-                               QString("the run of %1 blanks before \"%2\" does not end its line (the word stands at "
-                                       "x = %3 px on line %4)")
-                                   .arg(run)
-                                   .arg(wordAt(c, j))
-                                   .arg(next.x)
-                                   .arg(next.line + 1)});
+                report(out, d, e, Check::RunEndsLine,
+                       QString("the run of %1 blanks before \"%2\" does not end its line (the word stands at "
+                               "x = %3 px on line %4)")
+                           .arg(run)
+                           .arg(wordAt(c, j))
+                           .arg(next.x)
+                           .arg(next.line + 1),
+                       wordAt(c, j));
         }
         i = j;
     }

@@ -163,6 +163,13 @@ const DetailColour kDetails[] = {
     {"marker", [](int r, int g, int b) { return r > 200 && g < 80 && b > 200; }},
     {"traced", [](int r, int g, int b) { return b > 180 && r < 100 && g < 140; }},
     {"orange", [](int r, int g, int b) { return r > 200 && g >= 110 && g < 215 && b < 150 && r > g + 25; }},
+    {"mark", [](int r, int g, int b) { return r > 200 && g > 200 && b < 120; }},
+    {"tiebeam", [](int r, int g, int b) { return greyish(r, g, b) && r >= 95 && r < 130; }},
+    // The tie-beam pictures tell their bars apart by colour: the violet cage,
+    // the blue corner brackets, the magenta post bars and clamps.
+    {"cage", [](int r, int g, int b) { return near(r, 0x8e, 25) && near(g, 0x44, 25) && near(b, 0xad, 25); }},
+    {"bracket", [](int r, int g, int b) { return b > 180 && r < 80 && g >= 60 && g < 140; }},
+    {"clamp", [](int r, int g, int b) { return r > 170 && g < 80 && b > 170; }},
 };
 
 const DetailColour* detailNamed(const QString& name)

@@ -53,7 +53,10 @@ QPointF inPicture(const ox::Element& picture, double xTwips, double yTwips);
 // "block", "coping", "timber" or "stake" (either face), "board" (timber, lit face),
 // "string", "level", "earth", "bottom" (trench bottom), "grass", "marker",
 // "traced" (the blue traced line), "orange" (either orange of the formwork),
-// "straightedge". False for a name it does not know.
+// "straightedge", "mark" (a yellow height mark or measuring rule), "tiebeam"
+// (the dark-grey top of a freshly poured tie beam), and for the tie beam
+// "cage" (violet), "bracket" (blue) and "clamp" (magenta). False for a name
+// it does not know.
 bool isDetail(const QString& detail, QColor c);
 bool knownDetail(const QString& detail);
 
