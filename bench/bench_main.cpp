@@ -1,50 +1,36 @@
-// Benchmark: start-up, opening every window, close-all, printing and memory,
-// each beside the same operation on a floor (a bare window of the same size
-// that fills its background and draws one line of text). Prints one table
-// of medians. Run by hand: build/bench/ouvrix_bench [runs]
+// Benchmark: start-up, opening every window (warm, and as the first opening
+// of a fresh process, before and after the pictures' rasters are ready),
+// close-all, printing and memory, each beside the same operation of the floor
+// (build/bench/ouvrix_floor: a bare Qt window of the same size that fills its
+// background and draws one line of text, a program of its own), measured in
+// the same run. Every measure runs in a process of its own, with the screen's
+// device pixel ratio set through QT_SCALE_FACTOR, and waits for the real paint
+// of the window (expose, paint, flush). Prints one table of medians.
+//   build/bench/ouvrix_bench [runs] [--instructions]
+// --instructions adds callgrind's instruction counts of start-up (valgrind).
+#include "benchutil.h"
+
 #include "engine/closeall.h"
-#include "engine/fonts.h"
+#include "engine/picturecache.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
 #include "view/app.h"
 #include "view/pagewindow.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPainter>
+#include <QDir>
 #include <QProcess>
-#include <QSvgRenderer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QWidget>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
+#include <map>
+#include <memory>
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-long peakRssKb()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
+using bench::median;
 
 class NullHost : public ox::QtViewHost {
 public:
@@ -54,316 +40,134 @@ public:
 
 class CountingPrinter : public ox::PrintBackend {
 public:
-    bool printSheet(const ox::LiveWindow&) override { ++sheets; return true; }
+    bool printSheet(const ox::LiveWindow&) override
+    {
+        ++sheets;
+        return true;
+    }
     int sheets = 0;
 };
 
-// The floor: a bare top-level widget that fills its background and draws one line.
-class Floor : public QWidget {
-public:
-    explicit Floor(QSize s, std::function<void()> painted = {}) : painted_(std::move(painted))
-    {
-        setFixedSize(s);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.drawText(20, 30, QStringLiteral("Ouvrix mur de clôture"));
-        if (painted_) {
-            auto f = std::move(painted_);
-            painted_ = {};
-            f();
-        }
-    }
-
-private:
-    std::function<void()> painted_;
-};
-
-double renderOnce(QWidget* w, int dpr)
-{
-    QElapsedTimer t;
-    t.start();
-    QImage img(w->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(dpr);
-    w->render(&img);
-    return t.nsecsElapsed() / 1e6;
-}
-
-// Child modes, run in a process of their own.
-int child(const QString& mode, int argc, char** argv)
-{
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    QApplication app(argc, argv);
-    if (mode == "startup-floor") {
-        Floor f(QSize(750, 416), [] {
-            printf("painted\n");
-            fflush(stdout);
-            QMetaObject::invokeMethod(qApp, [] { qApp->exit(0); }, Qt::QueuedConnection);
-        });
-        f.show();
-        return app.exec();
-    }
-    if (mode == "mem-floor") {
-        Floor f(QSize(750, 416));
-        f.show();
-        QImage img(f.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        f.render(&img);
-        QCoreApplication::processEvents();
-        printf("%ld\n", peakRssKb());
-        return 0;
-    }
-    if (mode == "phases") {
-        // Where start-up time goes, phase by phase.
-        QElapsedTimer t;
-        t.start();
-        auto phase = [&](const char* what) {
-            printf("  %-28s %7.2f ms\n", what, t.nsecsElapsed() / 1e6);
-            t.restart();
-        };
-        printf("  %-28s %7.2f ms\n", "process to QApplication", sinceStart.nsecsElapsed() / 1e6);
-        ox::loadEmbeddedFonts();
-        phase("embedded fonts");
-        ox::setupApplication(app);
-        phase("translations, icon");
-        NullHost host;
-        ox::Registry reg(&host);
-        reg.show("Form1");
-        phase("main window created");
-        ox::PageWindow* w = ox::pageWindowOf(*reg.live("Form1"));
-        for (const ox::Element& e : w->def().elements)
-            if (e.kind == ox::Kind::Picture)
-                w->pictures().pixmap(e, 1);
-        phase("pictures rendered");
-        QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
-        w->render(&img);
-        phase("first paint");
-        w->render(&img);
-        phase("second paint");
-        return 0;
-    }
-    ox::setupApplication(app);
+// The program as it starts: the main window shown and painted.
+struct Program {
     NullHost host;
     CountingPrinter printer;
-    ox::Registry reg(&host);
-    reg.setPrintBackend(&printer);
-    reg.show("Form1");
-    ox::PageWindow* main = ox::pageWindowOf(*reg.live("Form1"));
-    if (mode.startsWith("svg:")) {
-        // Parsing and drawing one picture, apart.
-        const QString file = mode.mid(4);
-        std::vector<double> parse, draw;
-        for (int i = 0; i < 21; ++i) {
-            QElapsedTimer t;
-            t.start();
-            QSvgRenderer r(file);
-            parse.push_back(t.nsecsElapsed() / 1e6);
-            QImage img(r.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-            img.fill(Qt::transparent);
-            t.restart();
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            r.render(&p);
-            p.end();
-            draw.push_back(t.nsecsElapsed() / 1e6);
-        }
-        printf("%s: parse %.2f ms, draw %.2f ms\n", qPrintable(file), median(parse), median(draw));
-        return 0;
+    std::unique_ptr<ox::Registry> reg;
+    Program(QApplication& app)
+    {
+        ox::renderMainWindowPicturesSoon();
+        ox::setupApplication(app);
+        reg = std::make_unique<ox::Registry>(&host);
+        reg->setPrintBackend(&printer);
+        reg->show("Form1");
+        bench::untilPainted(page("Form1")->canvas());
     }
-    if (mode.startsWith("open:")) {
-        // One window opened and painted again and again: OUVRIX_BENCH_DPR sets the ratio.
-        const QString name = mode.mid(5);
-        int dpr = qEnvironmentVariableIntValue("OUVRIX_BENCH_DPR");
-        dpr = dpr ? dpr : 1;
-        std::vector<double> a;
-        for (int i = 0; i < 21; ++i) {
-            QElapsedTimer t;
-            t.start();
-            reg.show(name);
-            double ms = t.nsecsElapsed() / 1e6 + renderOnce(ox::pageWindowOf(*reg.live(name)), dpr);
-            a.push_back(ms);
-            reg.unload(name);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        printf("%s at ratio %d: %.2f ms\n", qPrintable(name), dpr, median(a));
-        return 0;
+    ox::PageWindow* page(const QString& n) const
+    {
+        ox::LiveWindow* w = reg->live(n);
+        return w ? ox::pageWindowOf(*w) : nullptr;
     }
-    if (mode == "startup") {
-        // First complete paint of the main window.
-        struct Watch : QObject {
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                if (e->type() == QEvent::Paint)
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [] {
-                            printf("painted\n");
-                            fflush(stdout);
-                            qApp->exit(0);
-                        },
-                        Qt::QueuedConnection);
-                return false;
-            }
-        } watch;
-        main->canvas()->installEventFilter(&watch);
-        return app.exec();
-    }
-    if (mode == "mem-main" || mode == "mem-all") {
-        int dpr = qEnvironmentVariableIntValue("OUVRIX_BENCH_DPR");
-        dpr = dpr ? dpr : 1;
-        QStringList names = mode == "mem-all" ? reg.definitionNames() : QStringList{"Form1"};
-        for (const QString& n : names) {
-            reg.show(n);
-            if (ox::PageWindow* p = ox::pageWindowOf(*reg.live(n))) {
-                QImage img(p->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-                img.setDevicePixelRatio(dpr);
-                p->render(&img);
-            }
-        }
+    // Once the rasters rendered ahead after the first paint are ready.
+    void waitForRasters()
+    {
         QCoreApplication::processEvents();
-        printf("%ld\n", peakRssKb());
-        return 0;
+        ox::RasterCache::instance().waitForWorkers();
     }
-    return 2;
-}
-
-struct Row {
-    QString what;
-    double value;
-    double floor;
-    QString unit;
-    QString target;
+    QStringList windows() const
+    {
+        QStringList out;
+        for (const QString& n : reg->definitionNames())
+            if (n != "Form1" && reg->definition(n).kind != ox::WindowKind::PrintSheet)
+                out << n;
+        return out;
+    }
+    double open(const QString& n)
+    {
+        QElapsedTimer t;
+        t.start();
+        reg->show(n);
+        if (ox::PageWindow* p = page(n))
+            bench::untilPainted(p->canvas());
+        return t.nsecsElapsed() / 1e6;
+    }
+    void unload(const QString& n)
+    {
+        reg->unload(n);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 };
 
-double timeChild(const QString& self, const QString& mode)
+// Child modes, each run in a process of its own.
+int child(QApplication& app, const QStringList& args)
 {
-    QElapsedTimer t;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    t.start();
-    p.start(self, {"--child", mode});
-    p.waitForStarted();
-    while (p.state() != QProcess::NotRunning && !p.canReadLine())
-        p.waitForReadyRead(5000);
-    double ms = t.nsecsElapsed() / 1e6;
-    p.waitForFinished(10000);
-    return ms;
-}
-
-long memChild(const QString& self, const QString& mode, int dpr)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OUVRIX_BENCH_DPR", QString::number(dpr));
-    env.insert("QT_SCALE_FACTOR", QString::number(dpr));
-    p.setProcessEnvironment(env);
-    p.start(self, {"--child", mode});
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput().trimmed().toLong();
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 2 && QByteArray(argv[1]) == "--child")
-        return child(QString::fromLatin1(argv[2]), argc, argv);
-
-    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 7;
-    const QString self = QString::fromLocal8Bit(argv[0]);
-    std::vector<Row> rows;
-
-    {
-        std::vector<double> a, f;
-        for (int i = 0; i < runs; ++i) {
-            a.push_back(timeChild(self, "startup"));
-            f.push_back(timeChild(self, "startup-floor"));
-        }
-        rows.push_back({"start-up to the first paint of the main window", median(a), median(f), "ms",
-                        "< 1.5 x floor"});
+    const QString mode = args.value(0);
+    if (mode == "startup") {
+        Program prog(app);
+        printf("painted\n");
+        fflush(stdout);
+        return 0;
     }
-
-    QApplication app(argc, argv);
-    ox::setupApplication(app);
-    NullHost host;
-    CountingPrinter counter;
-    ox::Registry reg(&host);
-    reg.setPrintBackend(&counter);
-    reg.show("Form1");
-    const QStringList names = reg.definitionNames();
-
-    for (int dpr : {1, 2}) {
-        double worst = 0, floorAtWorst = 0;
-        QString worstName;
-        for (const QString& n : names) {
-            if (n == "Form1")
-                continue;
-            std::vector<double> a, f;
-            const ox::PageDef& d = reg.definition(n);
-            const QSize size(d.client.width / ox::kTwipsPerPixel, d.client.height / ox::kTwipsPerPixel);
+    Program prog(app);
+    if (mode == "first") {
+        // The first opening of a window in this process.
+        if (args.value(2) == "ready")
+            prog.waitForRasters();
+        printf("%.3f\n", prog.open(args.value(1)));
+        return 0;
+    }
+    prog.waitForRasters();
+    const int runs = args.value(1).toInt();
+    if (mode == "warm") {
+        for (const QString& n : prog.windows()) {
+            prog.open(n);
+            const QSize size = prog.page(n)->size();
+            prog.unload(n);
+            std::vector<double> a;
             for (int i = 0; i < runs; ++i) {
-                QElapsedTimer t;
-                t.start();
-                reg.show(n);
-                double ms = t.nsecsElapsed() / 1e6;
-                ms += renderOnce(ox::pageWindowOf(*reg.live(n)), dpr);
-                a.push_back(ms);
-                reg.unload(n);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                Floor fl(size);
-                QElapsedTimer tf;
-                tf.start();
-                fl.show();
-                double fms = tf.nsecsElapsed() / 1e6 + renderOnce(&fl, dpr);
-                f.push_back(fms);
+                a.push_back(prog.open(n));
+                prog.unload(n);
             }
-            if (median(a) > worst) {
-                worst = median(a);
-                floorAtWorst = median(f);
-                worstName = n;
-            }
+            printf("%s %d %d %.3f\n", qPrintable(n), size.width(), size.height(), median(a));
         }
-        rows.push_back({QString("opening the slowest window (%1) at ratio %2").arg(worstName).arg(dpr), worst,
-                        floorAtWorst, "ms", dpr == 2 ? "< 16 ms and < 3 x floor" : "< 3 x floor"});
+        return 0;
     }
-
-    {
+    if (mode == "closeall") {
+        // From the click to the end of the events that follow: the windows
+        // deleted and the screen redrawn.
         std::vector<double> a;
         for (int i = 0; i < runs; ++i) {
-            for (const QString& n : names)
-                reg.show(n);
+            for (const QString& n : prog.windows())
+                prog.open(n);
             QElapsedTimer t;
             t.start();
-            ox::closeAll(reg);
-            a.push_back(t.nsecsElapsed() / 1e6);
+            ox::closeAll(*prog.reg);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            a.push_back(t.nsecsElapsed() / 1e6);
+            prog.reg->show("Form1");
+            bench::untilPainted(prog.page("Form1")->canvas());
         }
-        rows.push_back({QString("close-all with all %1 windows live").arg(names.size()), median(a), 0, "ms",
-                        "< 50 ms"});
+        printf("%d %.3f\n", int(prog.windows().size()), median(a));
+        return 0;
     }
-
-    {
+    if (mode == "print") {
         // The longest print list: try every menu command and count its sheets.
+        ox::Registry& reg = *prog.reg;
         QString bestWindow, bestItem;
         int bestSheets = 0;
-        for (const QString& n : names) {
+        for (const QString& n : prog.windows()) {
             const ox::PageDef& d = reg.definition(n);
             std::function<void(const std::vector<ox::MenuItem>&)> walk = [&](const std::vector<ox::MenuItem>& items) {
                 for (const ox::MenuItem& m : items) {
                     walk(m.children);
-                    if (!m.children.empty() || !d.handler(m.name, ox::Event::Click) || n == "Form1")
+                    if (!m.children.empty() || !d.handler(m.name, ox::Event::Click))
                         continue;
                     reg.show(n);
-                    counter.sheets = 0;
+                    prog.printer.sheets = 0;
                     reg.raise(*reg.live(n), m.name, ox::Event::Click);
-                    if (counter.sheets > bestSheets) {
-                        bestSheets = counter.sheets;
+                    if (prog.printer.sheets > bestSheets) {
+                        bestSheets = prog.printer.sheets;
                         bestWindow = n;
                         bestItem = m.name;
                     }
@@ -372,46 +176,233 @@ int main(int argc, char** argv)
             };
             walk(d.menus);
         }
-        if (bestSheets > 0) {
-            std::vector<double> a;
-            QTemporaryDir dir;
-            for (int i = 0; i < runs; ++i) {
-                reg.show(bestWindow);
-                ox::PdfFileBackend pdf(dir.filePath(QString("bench%1.pdf").arg(i)));
-                reg.setPrintBackend(&pdf);
-                QElapsedTimer t;
-                t.start();
-                reg.raise(*reg.live(bestWindow), bestItem, ox::Event::Click);
-                pdf.finish();
-                a.push_back(t.nsecsElapsed() / 1e6 / std::max(1, pdf.pages()));
-                reg.setPrintBackend(&counter);
-                ox::closeAll(reg);
+        if (!bestSheets)
+            return 1;
+        std::vector<double> a;
+        QTemporaryDir dir;
+        for (int i = 0; i < runs; ++i) {
+            reg.show(bestWindow);
+            ox::PdfFileBackend pdf(dir.filePath(QString("bench%1.pdf").arg(i)));
+            reg.setPrintBackend(&pdf);
+            QElapsedTimer t;
+            t.start();
+            reg.raise(*reg.live(bestWindow), bestItem, ox::Event::Click);
+            pdf.finish();
+            a.push_back(t.nsecsElapsed() / 1e6 / std::max(1, pdf.pages()));
+            reg.setPrintBackend(&prog.printer);
+            ox::closeAll(reg);
+        }
+        printf("%s.%s %d %.3f\n", qPrintable(bestWindow), qPrintable(bestItem), bestSheets, median(a));
+        return 0;
+    }
+    if (mode == "mem") {
+        // Every window live and painted.
+        qint64 stores = 0;
+        for (const QString& n : prog.windows())
+            prog.open(n);
+        QCoreApplication::processEvents();
+        for (const QString& n : prog.reg->liveNames())
+            if (ox::PageWindow* p = prog.page(n)) {
+                const QSize s = p->size() * p->devicePixelRatioF();
+                stores += qint64(s.width()) * s.height() * 4;
             }
-            rows.push_back({QString("printing %1.%2 (%3 sheets) to PDF, per sheet").arg(bestWindow, bestItem).arg(bestSheets),
-                            median(a), 0, "ms", "< 50 ms"});
+        printf("%ld %ld %lld %lld\n", bench::statusKb("VmHWM:"), bench::statusKb("VmRSS:"), stores / 1024,
+               ox::RasterCache::instance().bytes() / 1024);
+        return 0;
+    }
+    return 2;
+}
+
+// Runs a program with the screen at a device pixel ratio; returns its output.
+QString runProcess(const QString& program, const QStringList& args, int dpr, double* wallMs = nullptr,
+                   const QString& until = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", QString::number(dpr));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    p.waitForStarted();
+    QByteArray out;
+    if (!until.isEmpty()) {
+        // Wall time from the start of the process to the line it prints.
+        while (p.state() != QProcess::NotRunning && !out.contains(until.toUtf8())) {
+            p.waitForReadyRead(5000);
+            out += p.readAllStandardOutput();
+        }
+        if (wallMs)
+            *wallMs = t.nsecsElapsed() / 1e6;
+    }
+    p.waitForFinished(600000);
+    out += p.readAllStandardOutput();
+    if (wallMs && until.isEmpty())
+        *wallMs = t.nsecsElapsed() / 1e6;
+    return QString::fromUtf8(out).trimmed();
+}
+
+// Instructions counted by callgrind over a whole process (every thread).
+double instructions(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start("valgrind", QStringList{"--tool=callgrind", "--callgrind-out-file=/dev/null", program} + args);
+    p.waitForFinished(600000);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QRegularExpressionMatch m = QRegularExpression("Collected : (\\d+)").match(err);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+struct Row {
+    QString what;
+    double value;
+    double floor;  // 0: no floor
+    QString unit;
+    QString target;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && QByteArray(argv[1]) == "--child") {
+        QApplication app(argc, argv);
+        return child(app, app.arguments().mid(2));
+    }
+    int runs = 7;
+    bool counts = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--instructions")
+            counts = true;
+        else
+            runs = std::max(3, atoi(argv[i]));
+    }
+    QCoreApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString floorExe = QDir(QCoreApplication::applicationDirPath()).filePath("ouvrix_floor");
+    auto childArgs = [](QStringList a) { return QStringList{"--child"} + a; };
+    auto progress = [](const QString& s) { fprintf(stderr, "%s\n", qPrintable(s)); };
+    std::vector<Row> rows;
+
+    progress("start-up");
+    {
+        std::vector<double> a, f;
+        for (int i = 0; i < runs; ++i) {
+            double ms = 0;
+            runProcess(self, childArgs({"startup"}), 1, &ms, "painted");
+            a.push_back(ms);
+            runProcess(floorExe, {"startup", "750", "416"}, 1, &ms, "painted");
+            f.push_back(ms);
+        }
+        rows.push_back({"start-up to the main window's first paint", median(a), median(f), "ms", "1.3 x floor"});
+    }
+
+    for (int dpr : {1, 2}) {
+        progress(QString("opening every window, warm, ratio %1").arg(dpr));
+        // Warm: the program's medians per window, the floor's per window size.
+        std::map<QString, std::pair<QSize, double>> warm;
+        QStringList names, sizes;
+        for (const QString& line : runProcess(self, childArgs({"warm", QString::number(runs)}), dpr).split('\n')) {
+            const QStringList p = line.split(' ');
+            if (p.size() != 4)
+                continue;
+            names << p[0];
+            warm[p[0]] = {QSize(p[1].toInt(), p[2].toInt()), p[3].toDouble()};
+            sizes << p[1] + "x" + p[2];
+        }
+        const QStringList floors =
+            runProcess(floorExe, QStringList{"warm", QString::number(runs)} + sizes, dpr).split('\n');
+        QString worst;
+        double worstRatio = 0, worstMs = 0, worstFloor = 0;
+        for (int i = 0; i < names.size() && i < floors.size(); ++i) {
+            const double f = floors[i].toDouble(), ms = warm[names[i]].second;
+            if (f > 0 && ms / f > worstRatio) {
+                worstRatio = ms / f;
+                worst = names[i];
+                worstMs = ms;
+                worstFloor = f;
+            }
+        }
+        rows.push_back({QString("opening a window, warm, ratio %1 (slowest: %2)").arg(dpr).arg(worst), worstMs,
+                        worstFloor, "ms", "3 x floor"});
+
+        // First opening in a fresh process, once the rasters are ready and
+        // once right after the main window's first paint.
+        const int firstRuns = std::max(3, runs / 2);
+        for (const char* when : {"ready", "early"}) {
+            progress(QString("opening every window first in a process (%1), ratio %2").arg(when).arg(dpr));
+            QString slowest;
+            double slowestMs = 0;
+            for (const QString& n : names) {
+                std::vector<double> a;
+                for (int i = 0; i < firstRuns; ++i)
+                    a.push_back(runProcess(self, childArgs({"first", n, when}), dpr).toDouble());
+                if (median(a) > slowestMs) {
+                    slowestMs = median(a);
+                    slowest = n;
+                }
+            }
+            const QSize s = warm[slowest].first;
+            std::vector<double> f;
+            for (int i = 0; i < firstRuns; ++i)
+                f.push_back(runProcess(floorExe, {"first", QString::number(s.width()), QString::number(s.height())}, dpr)
+                                .toDouble());
+            const bool ready = QByteArray(when) == "ready";
+            rows.push_back({QString("opening a window first in a process, %1, ratio %2 (slowest: %3)")
+                                .arg(ready ? "rasters ready" : "rasters not ready")
+                                .arg(dpr)
+                                .arg(slowest),
+                            slowestMs, median(f), "ms",
+                            ready ? "3 x floor" : (dpr == 2 ? "16 ms" : "(reported)")});
         }
     }
 
-    const long floorKb = memChild(self, "mem-floor", 1);
-    rows.push_back({"peak memory, main window only", memChild(self, "mem-main", 1) / 1024.0, floorKb / 1024.0, "MB", ""});
-    rows.push_back({"peak memory, every window live, ratio 1", memChild(self, "mem-all", 1) / 1024.0, floorKb / 1024.0,
-                    "MB", "< floor + 80 MB"});
-    rows.push_back({"peak memory, every window live, ratio 2", memChild(self, "mem-all", 2) / 1024.0, floorKb / 1024.0,
-                    "MB", "(reported)"});
-
-    if (qEnvironmentVariableIsSet("OUVRIX_BENCH_PHASES")) {
-        printf("start-up phases:\n");
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(self, {"--child", "phases"});
-        p.waitForFinished(10000);
-        printf("%s\n", p.readAllStandardOutput().constData());
+    progress("close-all, printing");
+    {
+        const QStringList p = runProcess(self, childArgs({"closeall", QString::number(runs)}), 1).split(' ');
+        rows.push_back({QString("close-all with %1 windows live, until its events are done").arg(p.value(0).toInt() + 1),
+                        p.value(1).toDouble(), 0, "ms", "50 ms"});
+        const QStringList q = runProcess(self, childArgs({"print", QString::number(runs)}), 1).split(' ');
+        rows.push_back({QString("printing %1 (%2 sheets) to PDF, per sheet").arg(q.value(0), q.value(1)),
+                        q.value(2).toDouble(), 0, "ms", "50 ms"});
     }
-    printf("%-62s %10s %10s %8s  %s\n", "operation (median)", "program", "floor", "ratio", "target");
+
+    progress("memory");
+    struct Memory {
+        double peak, floor, stores, rasters;
+    };
+    std::vector<std::pair<int, Memory>> memory;
+    for (int dpr : {1, 2}) {
+        const QStringList m = runProcess(self, childArgs({"mem"}), dpr).split(' ');
+        const double floorMb = runProcess(floorExe, {"mem", "750", "416"}, dpr).toDouble() / 1024;
+        const Memory mem{m.value(0).toDouble() / 1024, floorMb, m.value(2).toDouble() / 1024,
+                         m.value(3).toDouble() / 1024};
+        memory.push_back({dpr, mem});
+        rows.push_back({QString("peak memory, every window live, ratio %1").arg(dpr), mem.peak, mem.floor, "MB",
+                        QString("%1 MB").arg(mem.floor + mem.stores + mem.rasters + 20, 0, 'f', 0)});
+    }
+
+    printf("%-78s %10s %10s %7s  %s\n", "operation (median)", "program", "floor", "ratio", "target");
     for (const Row& r : rows) {
-        QString ratio = r.floor > 0 ? QString::number(r.value / r.floor, 'f', 2) : QString("-");
-        printf("%-62s %8.2f %s %8.2f %s %8s  %s\n", qPrintable(r.what), r.value, qPrintable(r.unit), r.floor,
-               qPrintable(r.unit), qPrintable(ratio), qPrintable(r.target));
+        const QString ratio = r.floor > 0 ? QString::number(r.value / r.floor, 'f', 2) : QString("-");
+        const QString floor = r.floor > 0 ? QString("%1 %2").arg(r.floor, 7, 'f', 2).arg(r.unit) : QString("-");
+        printf("%-78s %7.2f %s %10s %7s  %s\n", qPrintable(r.what), r.value, qPrintable(r.unit), qPrintable(floor),
+               qPrintable(ratio), qPrintable(r.target));
+    }
+    printf("\nmemory target: floor + the windows' backing stores + one raster per picture + 20 MB\n");
+    for (const auto& [dpr, m] : memory)
+        printf("  ratio %d: floor %.1f MB, backing stores %.1f MB, rasters %.1f MB, rest %.1f MB\n", dpr, m.floor,
+               m.stores, m.rasters, m.peak - m.floor - m.stores - m.rasters);
+
+    if (counts) {
+        progress("instructions (callgrind)");
+        const double a = instructions(self, childArgs({"startup"}));
+        const double f = instructions(floorExe, {"startup", "750", "416"});
+        printf("\nstart-up instructions (every thread): program %.0f M, floor %.0f M, %.2f x\n", a / 1e6, f / 1e6,
+               f > 0 ? a / f : 0);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/pagepainter.h"
 
 #include "engine/fonts.h"
+#include "engine/picturecache.h"
 #include "engine/registry.h"
 
 #include <QFile>
@@ -32,34 +33,15 @@ QSvgRenderer* PictureCache::renderer(const QString& resource)
     return it->get() && it->get()->isValid() ? it->get() : nullptr;
 }
 
-// Where a picture's image is drawn: its own size at natural size, the
-// rectangle when stretched.
-static QRectF imageRect(const Element& e)
+// A raster drawn at whole device pixels, so that it is copied, not resampled.
+static void drawRaster(QPainter& p, QPointF at, const QImage& img)
 {
-    QRectF r = pixelRect(e.rect);
-    if (!e.stretched && e.imageWidth > 0)
-        r.setSize(QSizeF(e.imageWidth, e.imageHeight));
-    return r;
-}
-
-const QPixmap& PictureCache::pixmap(const Element& e, qreal dpr)
-{
-    const QString key = e.image + QLatin1Char('@') + QString::number(dpr) + QLatin1Char('/') +
-                        QString::number(e.rect.width) + QLatin1Char('x') + QString::number(e.rect.height) +
-                        (e.stretched ? QLatin1String("s") : QLatin1String("n"));
-    auto it = pixmaps_.find(key);
-    if (it != pixmaps_.end())
-        return *it;
-    QSizeF size = imageRect(e).size();
-    QPixmap pm(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    if (QSvgRenderer* r = renderer(e.image)) {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        r->render(&p, QRectF(QPointF(0, 0), size));
+    const QTransform t = p.deviceTransform();
+    if (t.type() <= QTransform::TxScale) {
+        const QPointF d = t.map(at);
+        at = t.inverted().map(QPointF(std::round(d.x()), std::round(d.y())));
     }
-    return *pixmaps_.insert(key, pm);
+    p.drawImage(at, img);
 }
 
 static void drawMissingPicture(QPainter& p, const QRectF& r, const QString& name)
@@ -201,17 +183,21 @@ void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTa
             drawLabel(p, e, text);
             break;
         case Kind::Picture: {
-            QRectF r = imageRect(e);
-            if (!cache.renderer(e.image)) {
+            QRectF r = pictureImageRect(e);
+            if (target == PaintTarget::Screen) {
+                const QImage img = RasterCache::instance().raster(e.image, r.size(), dpr);
+                if (img.isNull())
+                    drawMissingPicture(p, r, e.image.section(QLatin1Char('/'), -1));
+                else
+                    drawRaster(p, r.topLeft(), img);
+            } else if (QSvgRenderer* svg = cache.renderer(artworkAt(e.image, r.size())); !svg) {
                 drawMissingPicture(p, r, e.image.section(QLatin1Char('/'), -1));
-            } else if (target == PaintTarget::Screen) {
-                p.drawPixmap(r.topLeft(), cache.pixmap(e, dpr));
             } else {
                 // A picture never draws outside its own image, whatever its artwork holds.
                 p.save();
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setClipRect(r, Qt::IntersectClip);
-                cache.renderer(e.image)->render(&p, r);
+                svg->render(&p, r);
                 p.restore();
             }
             break;

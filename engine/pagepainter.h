@@ -7,7 +7,7 @@
 
 #include <QColor>
 #include <QHash>
-#include <QPixmap>
+#include <QRectF>
 
 #include <memory>
 
@@ -23,18 +23,16 @@ inline QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 // Element rectangle in design pixels.
 QRectF pixelRect(const TwipRect& r);
 
-// Artwork of one window, loaded while the window is live.
+// Parsed artwork, for drawing pictures as vectors on a sheet. The screen
+// draws the rasters of the process-wide RasterCache instead.
 class PictureCache {
 public:
     PictureCache();
     ~PictureCache();
     QSvgRenderer* renderer(const QString& resource);
-    // Rendered once per device pixel ratio, for the screen.
-    const QPixmap& pixmap(const Element& e, qreal dpr);
 
 private:
     QHash<QString, std::shared_ptr<QSvgRenderer>> svgs_;
-    QHash<QString, QPixmap> pixmaps_;
 };
 
 enum class PaintTarget {
@@ -42,7 +40,9 @@ enum class PaintTarget {
     Sheet    // everything is drawn
 };
 
-// Paints the client area (origin at its top-left, design pixels).
+// Paints the client area (origin at its top-left, design pixels). On the
+// screen, pictures are the rasters of RasterCache at `dpr` (the ratio of the
+// device painted on) and `cache` is not used.
 void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTarget target,
                PictureCache& cache, qreal dpr = 1);
 

@@ -210,10 +210,10 @@ private slots:
         QCOMPARE(top, (QStringList{"Matériel nécessaire", "Fondation", "Mur parpaing", "Poteaux BA ",
                                    "Chaînage sur parpaing", "Cadette", "Pose grillage", "Quantité", "?"}));
         // The separator of "Mur parpaing" cannot be chosen.
-        QList<QAction*> mur = bar->actions()[2]->menu()->actions();
+        QList<QAction*> mur = oxtest::opened(bar->actions()[2]->menu())->actions();
         QCOMPARE(mur.size(), 5);
         QVERIFY(mur[3]->isSeparator());
-        QCOMPARE(mur[4]->menu()->actions().size(), 2);
+        QCOMPARE(oxtest::opened(mur[4]->menu())->actions().size(), 2);
     }
 
     void leavesShowTheirWindow_data()

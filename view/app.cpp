@@ -1,6 +1,7 @@
 #include "view/app.h"
 
 #include "engine/fonts.h"
+#include "engine/picturecache.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
 #include "view/pagewindow.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 namespace ox {
@@ -27,9 +29,27 @@ void setupApplication(QApplication& app)
         app.installTranslator(&qt);
 }
 
+void renderMainWindowPicturesSoon()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The definitions are built on the worker too, while this thread loads
+    // the fonts; the registry waits for them if it comes first.
+    RasterCache::instance().renderSoon(
+        [] {
+            for (const PageDef& d : registeredPages())
+                if (d.name == QLatin1String("Form1"))
+                    return picturesOf({&d});
+            return std::vector<PictureJob>();
+        },
+        screen->devicePixelRatio());
+}
+
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    renderMainWindowPicturesSoon();
     setupApplication(app);
     QtViewHost host;
     DefaultPrinterBackend printer;

@@ -5,6 +5,9 @@ class QApplication;
 namespace ox {
 // Fonts, Qt's French texts and the program icon.
 void setupApplication(QApplication& app);
+// Renders the main window's pictures on a worker thread while the program
+// sets itself up: its first paint waits for them only if they are late.
+void renderMainWindowPicturesSoon();
 // Starts the program with the main window; returns the exit status.
 int runProgram(int argc, char** argv);
 }  // namespace ox

@@ -1,6 +1,7 @@
 #include "view/pagewindow.h"
 
 #include "engine/fonts.h"
+#include "engine/picturecache.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,6 +106,42 @@ int cp1252Code(QChar c)
         if (extras[i] == u)
             return 0x80 + i;
     return '?';
+}
+
+using MenuChoice = std::function<void(const QString&)>;
+
+void fillSubmenu(QWidget* owner, QMenu* sub, const std::vector<MenuItem>& children, bool lazy,
+                 const MenuChoice& choose);
+
+void addMenuItems(QWidget* owner, QMenu* parent, const std::vector<MenuItem>& items, bool lazy,
+                  const MenuChoice& choose)
+{
+    for (const MenuItem& m : items) {
+        if (m.separator()) {
+            parent->addSeparator();
+        } else if (!m.children.empty()) {
+            fillSubmenu(owner, parent->addMenu(menuText(m.caption)), m.children, lazy, choose);
+        } else {
+            QAction* a = parent->addAction(menuText(m.caption));
+            QObject::connect(a, &QAction::triggered, owner, [choose, name = m.name] { choose(name); });
+        }
+    }
+}
+
+// Fills a submenu now, or when it is first opened.
+void fillSubmenu(QWidget* owner, QMenu* sub, const std::vector<MenuItem>& children, bool lazy,
+                 const MenuChoice& choose)
+{
+    if (!lazy) {
+        addMenuItems(owner, sub, children, false, choose);
+        return;
+    }
+    // The definition outlives the window: its items stay where they are.
+    const std::vector<MenuItem>* items = &children;
+    QObject::connect(sub, &QMenu::aboutToShow, owner, [owner, sub, items, choose] {
+        if (sub->actions().isEmpty())
+            addMenuItems(owner, sub, *items, true, choose);
+    });
 }
 
 // Asks an X11 window manager for the frame of a page: a title bar and a
@@ -220,6 +257,8 @@ void PageCanvas::paintEvent(QPaintEvent*)
     QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
     paintPage(p, owner_->def(), owner_->live(), PaintTarget::Screen, owner_->pictures(),
               target->devicePixelRatioF());
+    // The first paint on a screen of a new ratio renders every picture ahead for it.
+    RasterCache::instance().screenPainted(devicePixelRatioF());
 }
 
 void PageCanvas::mousePressEvent(QMouseEvent* e)
@@ -300,36 +339,20 @@ void PageWindow::buildMenus()
     menuBar_->setFont(widgetFont(FontSpec{Face::MsSansSerif, 825, false, false}));
     // A bar whose only item has an empty caption still shows as a full strip.
     menuBar_->setMinimumHeight(QFontMetrics(menuBar_->font()).height() + 8);
-    std::function<void(QMenu*, const MenuItem&)> addItem = [&](QMenu* parent, const MenuItem& m) {
-        if (m.separator()) {
-            parent->addSeparator();
-            return;
-        }
-        if (!m.children.empty()) {
-            QMenu* sub = parent->addMenu(menuText(m.caption));
-            for (const MenuItem& c : m.children)
-                addItem(sub, c);
-            return;
-        }
-        QAction* a = parent->addAction(menuText(m.caption));
-        QString name = m.name;
-        connect(a, &QAction::triggered, this, [this, name] {
-            if (live_)
-                live_->registry().raise(*live_, name, Event::Click);
-        });
+    // The table of contents (the main window's menu bar) fills each submenu
+    // when it is first opened: building them all up front costs the start-up
+    // more than the rest of the main window.
+    const bool lazy = def_.name == QLatin1String("Form1");
+    const MenuChoice choose = [this](const QString& name) {
+        if (live_)
+            live_->registry().raise(*live_, name, Event::Click);
     };
     for (const MenuItem& m : def_.menus) {
         if (!m.children.empty()) {
-            QMenu* menu = menuBar_->addMenu(menuText(m.caption));
-            for (const MenuItem& c : m.children)
-                addItem(menu, c);
+            fillSubmenu(this, menuBar_->addMenu(menuText(m.caption)), m.children, lazy, choose);
         } else {
             QAction* a = menuBar_->addAction(menuText(m.caption));
-            QString name = m.name;
-            connect(a, &QAction::triggered, this, [this, name] {
-                if (live_)
-                    live_->registry().raise(*live_, name, Event::Click);
-            });
+            connect(a, &QAction::triggered, this, [choose, name = m.name] { choose(name); });
         }
     }
 }

@@ -97,6 +97,13 @@ static bool pathTo(const std::vector<ox::MenuItem>& items, const QString& name,
     return false;
 }
 
+QMenu* opened(QMenu* menu)
+{
+    // As when the user opens it: a submenu may be filled only then.
+    emit menu->aboutToShow();
+    return menu;
+}
+
 void Program::choose(const QString& window, const QString& menuItem)
 {
     ox::PageWindow* p = page(window);
@@ -111,7 +118,7 @@ void Program::choose(const QString& window, const QString& menuItem)
         QVERIFY2(a, qPrintable("no action for " + path[i]->caption));
         if (i + 1 < path.size()) {
             QVERIFY(a->menu());
-            actions = a->menu()->actions();
+            actions = opened(a->menu())->actions();
         }
     }
     a->trigger();

@@ -9,6 +9,7 @@
 #include "view/pagewindow.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QStringList>
 #include <QTest>
 
@@ -63,6 +64,9 @@ struct Program {
     //   "Form4>f"          a menu command of a window
     void run(const QStringList& script);
 };
+
+// A menu as the user opens it (filled by then), for looking at its items.
+QMenu* opened(QMenu* menu);
 
 // The runs of three or more blanks of a caption, as (start, length).
 using Runs = QList<QPair<int, int>>;

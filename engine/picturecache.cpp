@@ -1,0 +1,284 @@
+#include "engine/picturecache.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QThreadPool>
+#include <QtMath>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace ox {
+
+QRectF pictureImageRect(const Element& e)
+{
+    QRectF r(toPixels(e.rect.left), toPixels(e.rect.top), toPixels(e.rect.width), toPixels(e.rect.height));
+    if (!e.stretched && e.imageWidth > 0)
+        r.setSize(QSizeF(e.imageWidth, e.imageHeight));
+    return r;
+}
+
+QString artworkAt(const QString& image, QSizeF size)
+{
+    if (!image.startsWith(QLatin1String(":/")))
+        return image;
+    const QString baked = QStringLiteral(":/stretched/%1x%2/%3")
+                              .arg(QString::number(size.width()), QString::number(size.height()), image.mid(2));
+    return QFile::exists(baked) ? baked : image;
+}
+
+std::vector<PictureJob> picturesOf(const std::vector<const PageDef*>& defs)
+{
+    std::vector<PictureJob> out;
+    QSet<QString> seen;
+    for (const PageDef* d : defs)
+        for (const Element& e : d->elements) {
+            if (e.kind != Kind::Picture || e.image.isEmpty())
+                continue;
+            const QSizeF size = pictureImageRect(e).size();
+            const QString key = e.image + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                                QString::number(size.height());
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            out.push_back({e.image, size});
+        }
+    return out;
+}
+
+std::vector<PictureJob> everyPicture()
+{
+    std::vector<const PageDef*> defs;
+    for (const PageDef& d : registeredPages())
+        defs.push_back(&d);
+    return picturesOf(defs);
+}
+
+RasterCache& RasterCache::instance()
+{
+    // Never destroyed: the workers are stopped at the end of the application
+    // (below), and the rasters go with the process.
+    static RasterCache* cache = [] {
+        auto* c = new RasterCache;
+        qAddPostRoutine([] { RasterCache::instance().shutdown(); });
+        return c;
+    }();
+    return *cache;
+}
+
+RasterCache::RasterCache() = default;
+RasterCache::~RasterCache() { shutdown(); }
+
+RasterCache::Key RasterCache::keyOf(const QString& image, QSizeF size, qreal dpr)
+{
+    return Key{image, qRound(size.width() * 64), qRound(size.height() * 64), qRound(dpr * 64)};
+}
+
+QImage RasterCache::render(const QString& image, QSizeF size, qreal dpr)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        ++counts_.parses;
+    }
+    const QString file = artworkAt(image, size);
+    if (!QFile::exists(file))
+        return {};
+    QSvgRenderer svg(file);
+    if (!svg.isValid())
+        return {};
+    QImage img(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), size));
+    p.end();
+    QMutexLocker lock(&mutex_);
+    ++counts_.rasters;
+    return img;
+}
+
+QImage RasterCache::raster(const QString& image, QSizeF size, qreal dpr)
+{
+    const Key key = keyOf(image, size, dpr);
+    {
+        QMutexLocker lock(&mutex_);
+        for (;;) {
+            auto it = entries_.find(key);
+            if (it == entries_.end())
+                break;
+            if (it->state == State::Ready)
+                return it->image;
+            if (!it->waitable)
+                break;
+            done_.wait(&mutex_);
+        }
+        // Rendered here; a low-priority worker that has the same picture in
+        // hand finishes it too, but its copy is not kept.
+        Entry& e = entries_[key];
+        e.state = State::Rendering;
+        e.waitable = true;
+    }
+    QImage img = render(image, size, dpr);
+    QMutexLocker lock(&mutex_);
+    Entry& e = entries_[key];
+    e.state = State::Ready;
+    e.image = img;
+    done_.wakeAll();
+    return img;
+}
+
+bool RasterCache::isReady(const QString& image, QSizeF size, qreal dpr) const
+{
+    QMutexLocker lock(&mutex_);
+    auto it = entries_.constFind(keyOf(image, size, dpr));
+    return it != entries_.cend() && it->state == State::Ready;
+}
+
+bool RasterCache::claim(const Key& key, bool waitable)
+{
+    QMutexLocker lock(&mutex_);
+    if (stopped_ || entries_.contains(key))
+        return false;
+    entries_[key].waitable = waitable;
+    return true;
+}
+
+void RasterCache::publish(const Key& key, const QImage& img)
+{
+    QMutexLocker lock(&mutex_);
+    Entry& e = entries_[key];
+    if (e.state != State::Ready) {
+        e.state = State::Ready;
+        e.image = img;
+    }
+    done_.wakeAll();
+}
+
+QThreadPool* RasterCache::pool(bool soon)
+{
+    std::unique_ptr<QThreadPool>& p = soon ? soonPool_ : aheadPool_;
+    if (!p) {
+        p = std::make_unique<QThreadPool>();
+        // Leave a core to the event loop.
+        p->setMaxThreadCount(soon ? 1 : std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+        p->setExpiryTimeout(2000);
+    }
+    return p.get();
+}
+
+void RasterCache::renderSoon(std::function<std::vector<PictureJob>()> list, qreal dpr)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        if (stopped_)
+            return;
+    }
+    pool(true)->start([this, list = std::move(list), dpr] {
+        // Claimed all at once, so that a paint waits for them rather than
+        // render them a second time.
+        std::vector<std::pair<PictureJob, Key>> mine;
+        for (const PictureJob& job : list()) {
+            const Key key = keyOf(job.image, job.size, dpr);
+            if (claim(key, true))
+                mine.push_back({job, key});
+        }
+        for (const auto& [job, key] : mine)
+            publish(key, render(job.image, job.size, dpr));
+    });
+}
+
+void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        if (stopped_)
+            return;
+    }
+    QThreadPool* p = pool(false);
+    for (const PictureJob& job : jobs)
+        p->start([this, job, dpr] {
+            // Below the event loop: these rasters are needed later, if at all.
+            static thread_local const bool niced = [] {
+                return setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10) == 0;
+            }();
+            Q_UNUSED(niced);
+            const Key key = keyOf(job.image, job.size, dpr);
+            if (claim(key, false))
+                publish(key, render(job.image, job.size, dpr));
+        });
+}
+
+void RasterCache::screenPainted(qreal dpr)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        const int d = qRound(dpr * 64);
+        if (!aheadOnScreen_ || stopped_ || ratiosSeen_.contains(d))
+            return;
+        ratiosSeen_.insert(d);
+    }
+    // After the paint has reached the screen.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this, dpr] { renderAhead(everyPicture(), dpr); }, Qt::QueuedConnection);
+}
+
+void RasterCache::setRenderAheadOnScreen(bool on)
+{
+    QMutexLocker lock(&mutex_);
+    aheadOnScreen_ = on;
+}
+
+void RasterCache::waitForWorkers()
+{
+    if (soonPool_)
+        soonPool_->waitForDone();
+    if (aheadPool_)
+        aheadPool_->waitForDone();
+}
+
+void RasterCache::shutdown()
+{
+    {
+        QMutexLocker lock(&mutex_);
+        stopped_ = true;
+    }
+    for (auto* p : {soonPool_.get(), aheadPool_.get()})
+        if (p) {
+            p->clear();
+            p->waitForDone();
+        }
+    soonPool_.reset();
+    aheadPool_.reset();
+}
+
+void RasterCache::clear()
+{
+    waitForWorkers();
+    QMutexLocker lock(&mutex_);
+    entries_.clear();
+    ratiosSeen_.clear();
+    counts_ = {};
+}
+
+RasterCache::Counts RasterCache::counts() const
+{
+    QMutexLocker lock(&mutex_);
+    return counts_;
+}
+
+qint64 RasterCache::bytes() const
+{
+    QMutexLocker lock(&mutex_);
+    qint64 n = 0;
+    for (const Entry& e : entries_)
+        n += e.image.sizeInBytes();
+    return n;
+}
+
+}  // namespace ox

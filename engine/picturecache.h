@@ -1,0 +1,120 @@
+// The screen's rasters of the pictures, one per picture, device pixel ratio
+// and size, shared by every window of the process and kept when a window is
+// unloaded. Rasters are rendered ahead of need on worker threads; a raster
+// that is not ready is rendered on the spot, once. Sheets keep drawing vectors
+// and never come here.
+#pragma once
+
+#include "engine/model.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QSet>
+#include <QSizeF>
+#include <QWaitCondition>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QThreadPool;
+
+namespace ox {
+
+// One picture as the screen draws it: its artwork and the size, in design
+// pixels, that the artwork fills.
+struct PictureJob {
+    QString image;
+    QSizeF size;
+};
+
+// Where a picture's artwork is drawn in the client area, in design pixels:
+// its own size at natural size, the rectangle when stretched.
+QRectF pictureImageRect(const Element& e);
+
+// The artwork to draw for a picture that fills `size`: the build compiles in
+// each stretched picture's artwork drawn at the size of its rectangle
+// (under :/stretched/WxH/), drawn unscaled; any other artwork as it is.
+QString artworkAt(const QString& image, QSizeF size);
+
+// Every picture of the given definitions, each (artwork, size) once.
+std::vector<PictureJob> picturesOf(const std::vector<const PageDef*>& defs);
+// Every picture of every registered definition.
+std::vector<PictureJob> everyPicture();
+
+class RasterCache {
+public:
+    static RasterCache& instance();
+
+    // The raster of a picture at a device pixel ratio; rendered now where it
+    // is not ready (waiting instead where a start-up job is rendering it).
+    // A null image where the artwork is missing or unreadable.
+    QImage raster(const QString& image, QSizeF size, qreal dpr);
+    bool isReady(const QString& image, QSizeF size, qreal dpr) const;
+
+    // Renders the pictures on a worker thread at normal priority; raster()
+    // waits for these rather than render them twice. For the pictures of
+    // the first window, while the program sets itself up.
+    // `list` runs on the worker too, so that the pictures can be found while
+    // the program goes on setting itself up.
+    void renderSoon(std::function<std::vector<PictureJob>()> list, qreal dpr);
+    // Renders the pictures on low-priority worker threads; raster() never
+    // waits for these.
+    void renderAhead(const std::vector<PictureJob>& jobs, qreal dpr);
+    // A window was painted on a screen of this ratio: the first time a ratio
+    // is seen, every registered picture is rendered ahead at it (once the
+    // event loop has finished the paint).
+    void screenPainted(qreal dpr);
+    // Whether screenPainted() renders ahead (on by default).
+    void setRenderAheadOnScreen(bool on);
+
+    // Blocks until every queued raster is done.
+    void waitForWorkers();
+    // Stops the workers: queued rasters are dropped, running ones finish.
+    // Run at the end of the application; rendering on the spot still works.
+    void shutdown();
+    // Waits for the workers, then forgets every raster and the ratios seen.
+    void clear();
+
+    // How often artwork was parsed and rasterised, for the tests.
+    struct Counts {
+        int parses = 0;
+        int rasters = 0;
+    };
+    Counts counts() const;
+    // Bytes held by the rasters.
+    qint64 bytes() const;
+
+private:
+    RasterCache();
+    ~RasterCache();
+    struct Key {
+        QString image;
+        int w64, h64, dpr64;  // in 1/64 of a pixel
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.image, k.w64, k.h64, k.dpr64); }
+    enum class State { Rendering, Ready };
+    struct Entry {
+        State state = State::Rendering;
+        bool waitable = false;  // rendered by a job that raster() waits for
+        QImage image;
+    };
+    static Key keyOf(const QString& image, QSizeF size, qreal dpr);
+    QImage render(const QString& image, QSizeF size, qreal dpr);
+    bool claim(const Key& key, bool waitable);
+    void publish(const Key& key, const QImage& img);
+    QThreadPool* pool(bool soon);
+
+    mutable QMutex mutex_;
+    QWaitCondition done_;
+    QHash<Key, Entry> entries_;
+    QSet<int> ratiosSeen_;  // dpr64
+    bool aheadOnScreen_ = true;
+    bool stopped_ = false;
+    Counts counts_;
+    std::unique_ptr<QThreadPool> soonPool_, aheadPool_;
+};
+
+}  // namespace ox

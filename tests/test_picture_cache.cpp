@@ -1,0 +1,207 @@
+// The screen's rasters of the pictures: one per picture, ratio and size,
+// shared by the windows and kept when a window is unloaded; rendered ahead for
+// the ratio of the screen; drawn unchanged onto the page; and the stretched
+// artwork already drawn at its rectangle's size.
+#include "tests/support/testenv.h"
+
+#include "engine/pagepainter.h"
+#include "engine/picturecache.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+
+using namespace ox;
+
+namespace {
+
+// The window of a page with pictures, drawn as the screen draws it.
+QImage renderWindow(oxtest::Program& prog, const QString& name, int dpr)
+{
+    prog.reg.show(name);
+    PageWindow* page = prog.page(name);
+    QImage img(page->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    page->render(&img);
+    return img;
+}
+
+int picturesIn(const QString& name)
+{
+    for (const PageDef& d : registeredPages())
+        if (d.name == name)
+            return int(picturesOf({&d}).size());
+    return 0;
+}
+
+void unload(oxtest::Program& prog, const QString& name)
+{
+    prog.reg.unload(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+class PictureCacheTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        RasterCache::instance().setRenderAheadOnScreen(false);
+        RasterCache::instance().clear();
+    }
+
+    void pageOpenedTwiceIsRasterisedOnce()
+    {
+        oxtest::Program prog;
+        prog.start();
+        for (const QString name : {"Form4", "Form19"}) {
+            const int n = picturesIn(name);
+            QVERIFY2(n > 0, qPrintable(name));
+            const RasterCache::Counts before = RasterCache::instance().counts();
+            const QImage first = renderWindow(prog, name, 1);
+            QCOMPARE(RasterCache::instance().counts().parses, before.parses + n);
+            QCOMPARE(RasterCache::instance().counts().rasters, before.rasters + n);
+            unload(prog, name);
+            QVERIFY(!prog.reg.live(name));
+            const QImage second = renderWindow(prog, name, 1);
+            QCOMPARE(RasterCache::instance().counts().parses, before.parses + n);
+            QCOMPARE(RasterCache::instance().counts().rasters, before.rasters + n);
+            QCOMPARE(second, first);
+            unload(prog, name);
+        }
+    }
+
+    void newRatioRendersAgain()
+    {
+        oxtest::Program prog;
+        prog.start();
+        const int n = picturesIn("Form4");
+        renderWindow(prog, "Form4", 1);
+        const int once = RasterCache::instance().counts().rasters;
+        renderWindow(prog, "Form4", 2);
+        QCOMPARE(RasterCache::instance().counts().rasters, once + n);
+        renderWindow(prog, "Form4", 2);
+        renderWindow(prog, "Form4", 1);
+        QCOMPARE(RasterCache::instance().counts().rasters, once + n);
+        const Element& e = *prog.page("Form4")->def().find("Image1");
+        const QSizeF size = pictureImageRect(e).size();
+        QCOMPARE(RasterCache::instance().raster(e.image, size, 2).size(), (size * 2).toSize());
+    }
+
+    void screenRatioRendersEveryPictureAhead()
+    {
+        RasterCache& cache = RasterCache::instance();
+        cache.setRenderAheadOnScreen(true);
+        cache.screenPainted(2);
+        cache.screenPainted(2);  // a ratio already seen queues nothing more
+        QCoreApplication::processEvents();
+        cache.waitForWorkers();
+        const std::vector<PictureJob> all = everyPicture();
+        QVERIFY(all.size() > 10);
+        for (const PictureJob& j : all)
+            QVERIFY2(cache.isReady(j.image, j.size, 2), qPrintable(j.image));
+        QVERIFY(!cache.isReady(all.front().image, all.front().size, 1));
+        QCOMPARE(cache.counts().rasters, int(all.size()));
+        // Opening a window then renders nothing on the spot.
+        oxtest::Program prog;
+        prog.start();
+        renderWindow(prog, "Form4", 2);
+        renderWindow(prog, "Form1", 2);
+        QCOMPARE(cache.counts().rasters, int(all.size()));
+        QCOMPARE(cache.counts().parses, int(all.size()));
+    }
+
+    // A picture drawn from the cache is the artwork rendered at its size,
+    // placed at whole device pixels: never resampled, never shifted.
+    void drawnAsRenderedDirectly_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("stretched");
+        QTest::addColumn<int>("dpr");
+        QTest::newRow("natural, ratio 1") << ":/art/shell/title.svg" << 240 << 240 << false << 1;
+        QTest::newRow("natural, ratio 2") << ":/art/shell/title.svg" << 240 << 240 << false << 2;
+        QTest::newRow("stretched, ratio 1") << ":/art/foundation/form4_image1.svg" << 0 << 0 << true << 1;
+        QTest::newRow("stretched, ratio 2") << ":/art/foundation/form4_image1.svg" << -120 << 0 << true << 2;
+        QTest::newRow("between pixels") << ":/icons/app.svg" << 100 << 52 << false << 1;
+        QTest::newRow("between pixels, ratio 2") << ":/icons/app.svg" << 100 << 52 << false << 2;
+    }
+    void drawnAsRenderedDirectly()
+    {
+        QFETCH(QString, art);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(bool, stretched);
+        QFETCH(int, dpr);
+        QSvgRenderer svg(art);
+        QVERIFY(svg.isValid());
+        const QSize natural = svg.defaultSize();
+        PageDef d;
+        d.name = "Form97";
+        d.client = {0, 0, 12000, 8000};
+        d.background = colors::white;
+        // A stretched picture's rectangle is 4 pixels wider and higher than its image.
+        const int w = stretched ? (natural.width() * 15 - 60) : natural.width();
+        const int h = stretched ? (natural.height() * 15 - 60) : natural.height();
+        Element e = stretched ? picture("Image1", {left, top, natural.width() * 15, natural.height() * 15}, art,
+                                        w / 15, h / 15)
+                                    .stretch()
+                              : picture("Image1", {left, top, w * 15, h * 15}, art, w, h);
+        d.elements = {e};
+
+        QImage cached(QSize(800, 533) * dpr, QImage::Format_ARGB32_Premultiplied);
+        cached.setDevicePixelRatio(dpr);
+        {
+            QPainter p(&cached);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            paintPage(p, d, nullptr, PaintTarget::Screen, *std::make_unique<PictureCache>(), dpr);
+        }
+
+        const QRectF r = pictureImageRect(e);
+        QImage art1(QSize(qCeil(r.width() * dpr), qCeil(r.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+        art1.fill(Qt::transparent);
+        {
+            QPainter p(&art1);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(dpr, dpr);
+            svg.render(&p, QRectF(QPointF(0, 0), r.size()));
+        }
+        QImage direct(cached.size(), QImage::Format_ARGB32_Premultiplied);
+        direct.fill(Qt::white);
+        {
+            QPainter p(&direct);
+            p.drawImage(QPoint(qRound(r.left() * dpr), qRound(r.top() * dpr)), art1);
+        }
+        direct.setDevicePixelRatio(dpr);
+        QCOMPARE(cached, direct);
+    }
+
+    // Every stretched picture's artwork is also compiled in drawn at the size
+    // of its rectangle (the build bakes the stretch into the coordinates), so
+    // the screen and the sheet draw it unscaled.
+    void stretchedArtworkIsDrawnAtItsRectangle()
+    {
+        int stretched = 0;
+        for (const PageDef& d : registeredPages())
+            for (const Element& e : d.elements) {
+                if (e.kind != Kind::Picture || !e.stretched)
+                    continue;
+                ++stretched;
+                const QSizeF rect = pictureImageRect(e).size();
+                const QString art = artworkAt(e.image, rect);
+                QVERIFY2(art != e.image, qPrintable(e.image));
+                QSvgRenderer svg(art);
+                QVERIFY2(svg.isValid(), qPrintable(art));
+                QCOMPARE(svg.viewBoxF().size(), rect);
+                QCOMPARE(QSizeF(svg.defaultSize()), rect);
+            }
+        QVERIFY(stretched > 0);
+    }
+};
+
+OX_TEST_MAIN(PictureCacheTest)
+#include "test_picture_cache.moc"
