@@ -208,11 +208,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, click);
         QFETCH(QStringList, trace);
-        oxtest::StepRecorder rec;
-        rec.run(before);
-        rec.clear();
-        rec.run({click});
-        QCOMPARE(rec.log(), trace);
+        oxtest::expectStepOrder(before, click, trace);
     }
 
     // A step page's back button brings the chapter page, still open behind
@@ -785,33 +781,8 @@ private slots:
     // The texts laid over a picture stand on a light part of it.
     void textsOverPicturesStandOnALightGround()
     {
-        Registry reg;
-        for (const QString& window : kWindows) {
-            const PageDef& d = reg.definition(window);
-            const Element* pic = d.find("Image1");
-            const QImage img = artwork(*pic);
-            for (const Element& e : d.elements) {
-                if (e.kind != Kind::Label)
-                    continue;
-                int dark = 0, all = 0;
-                for (const oxtest::GlyphBox& g : oxtest::glyphBoxes(e, e.caption)) {
-                    if (g.box.bottom() > pixelRect(e.rect).bottom() + 0.5)
-                        continue;
-                    for (double y = g.box.top() + 0.5; y < g.box.bottom(); y += 1)
-                        for (double x = g.box.left() + 0.5; x < g.box.right(); x += 1) {
-                            const QPointF p = inPicture(*pic, x * kTwipsPerPixel, y * kTwipsPerPixel);
-                            if (!pixelRect(pic->rect).contains(QPointF(x, y)) || !img.rect().contains(p.toPoint()))
-                                continue;
-                            ++all;
-                            dark += qGray(img.pixel(p.toPoint())) < 200;
-                        }
-                }
-                QVERIFY2(dark <= all / 50, qPrintable(QString("%1.%2: %3 of %4 pixels under its text are dark")
-                                                          .arg(window, e.name)
-                                                          .arg(dark)
-                                                          .arg(all)));
-            }
-        }
+        for (const QString& window : kWindows)
+            oxtest::expectTextsOnLightGround(window);
     }
 
     // The whole section on the screen: every window shown, passing the

@@ -121,11 +121,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, click);
         QFETCH(QStringList, trace);
-        oxtest::StepRecorder rec;
-        rec.run(before);
-        rec.clear();
-        rec.run({click});
-        QCOMPARE(rec.log(), trace);
+        oxtest::expectStepOrder(before, click, trace);
     }
 
     // The back button holds the focus on a freshly opened page: Enter closes it.
@@ -262,23 +258,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, labelName);
-        Registry reg;
-        const PageDef& d = reg.definition(window);
-        const Element* lab = d.find(labelName);
-        const Element* pic = d.find("Image1");
-        const QImage img = oxtest::artwork(*pic);
-        for (const oxtest::GlyphBox& g : oxtest::glyphBoxes(*lab, lab->caption)) {
-            const QPointF at = oxtest::inPicture(*pic, g.box.center().x() * kTwipsPerPixel,
-                                                 g.box.center().y() * kTwipsPerPixel);
-            if (!img.rect().contains(at.toPoint()))
-                continue;
-            QVERIFY2(img.pixelColor(at.toPoint()).lightness() > 200,
-                     qPrintable(QString("'%1' of %2 on dark ground at (%3, %4)")
-                                    .arg(g.ch)
-                                    .arg(labelName)
-                                    .arg(at.x())
-                                    .arg(at.y())));
-        }
+        oxtest::expectTextsOnLightGround(window, "Image1", {labelName});
     }
 
     // The five windows from their leaves: each passes the layout audit, has

@@ -143,11 +143,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, click);
         QFETCH(QStringList, trace);
-        oxtest::StepRecorder rec;
-        rec.run(before);
-        rec.clear();
-        rec.run({click});
-        QCOMPARE(rec.log(), trace);
+        oxtest::expectStepOrder(before, click, trace);
     }
 
     // The print entries print their lists in order, creating what is not
@@ -360,28 +356,7 @@ private slots:
     void textsOverPicturesStandOnALightGround()
     {
         QFETCH(QString, window);
-        Registry reg;
-        const PageDef& d = reg.definition(window);
-        const Element* pic = d.find("Image1");
-        const QImage img = oxtest::artwork(*pic);
-        for (const Element& e : d.elements) {
-            if (e.kind != Kind::Label)
-                continue;
-            int dark = 0, all = 0;
-            for (const oxtest::GlyphBox& g : oxtest::glyphBoxes(e, e.caption))
-                for (double y = g.box.top() + 0.5; y < g.box.bottom(); y += 1)
-                    for (double x = g.box.left() + 0.5; x < g.box.right(); x += 1) {
-                        const QPoint p = oxtest::inPicture(*pic, x * 15, y * 15).toPoint();
-                        if (!pixelRect(pic->rect).contains(QPointF(x, y)) || !img.rect().contains(p))
-                            continue;
-                        ++all;
-                        dark += qGray(img.pixel(p)) < 200;
-                    }
-            QVERIFY2(dark <= all / 50, qPrintable(QString("%1.%2: %3 of %4 pixels under its text are dark")
-                                                      .arg(window, e.name)
-                                                      .arg(dark)
-                                                      .arg(all)));
-        }
+        oxtest::expectTextsOnLightGround(window);
     }
 
     void layoutAuditIsClean_data()

@@ -142,11 +142,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, click);
         QFETCH(QStringList, trace);
-        oxtest::StepRecorder rec;
-        rec.run(before);
-        rec.clear();
-        rec.run({click});
-        QCOMPARE(rec.log(), trace);
+        oxtest::expectStepOrder(before, click, trace);
     }
 
     // One Form31 for both owning pages: whichever page showed it, the other

@@ -111,6 +111,15 @@ void StepRecorder::run(const QStringList& script)
 QStringList StepRecorder::log() const { return d_->host.log; }
 void StepRecorder::clear() { d_->host.log.clear(); }
 
+void expectStepOrder(const QStringList& before, const QString& click, const QStringList& log)
+{
+    StepRecorder rec;
+    rec.run(before);
+    rec.clear();
+    rec.run({click});
+    QCOMPARE(rec.log(), log);
+}
+
 QImage artwork(const Element& pic)
 {
     QImage img(pic.imageWidth, pic.imageHeight, QImage::Format_ARGB32);
@@ -214,6 +223,38 @@ void expectLeaderEnd(const QString& window, const QString& line, bool firstEnd, 
                                    .arg(at.x(), 0, 'f', 1)
                                    .arg(at.y(), 0, 'f', 1)
                                    .arg(pic->image, detail)));
+}
+
+void expectTextsOnLightGround(const QString& window, const QString& picture, const QStringList& labels)
+{
+    Registry reg;
+    const PageDef& d = reg.definition(window);
+    const Element* pic = d.find(picture);
+    QVERIFY2(pic && pic->kind == Kind::Picture, qPrintable("no picture " + window + "." + picture));
+    const QImage img = artwork(*pic);
+    const QRectF picRect = pixelRect(pic->rect);
+    for (const Element& e : d.elements) {
+        if (e.kind != Kind::Label || (!labels.isEmpty() && !labels.contains(e.name)))
+            continue;
+        int dark = 0, all = 0;
+        for (const GlyphBox& g : glyphBoxes(e, e.caption)) {
+            // Lines below the label are not drawn.
+            if (g.box.bottom() > pixelRect(e.rect).bottom() + 0.5)
+                continue;
+            for (double y = g.box.top() + 0.5; y < g.box.bottom(); y += 1)
+                for (double x = g.box.left() + 0.5; x < g.box.right(); x += 1) {
+                    const QPoint p = inPicture(*pic, x * kTwipsPerPixel, y * kTwipsPerPixel).toPoint();
+                    if (!picRect.contains(QPointF(x, y)) || !img.rect().contains(p))
+                        continue;
+                    ++all;
+                    dark += qGray(img.pixel(p)) < 200;
+                }
+        }
+        QVERIFY2(dark <= all / 50, qPrintable(QString("%1.%2: %3 of %4 pixels under its text are dark")
+                                                  .arg(window, e.name)
+                                                  .arg(dark)
+                                                  .arg(all)));
+    }
 }
 
 void expectLongText(const QString& window, const QString& label, int length, const Runs& runs,

@@ -43,6 +43,10 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// After the script (run without widgets), one click: what it did to the
+// windows, in order, as StepRecorder logs it.
+void expectStepOrder(const QStringList& before, const QString& click, const QStringList& log);
+
 // A picture's artwork rendered at its bitmap size, on white.
 QImage artwork(const ox::Element& picture);
 // Where a client point (twips) falls in a picture's own pixels.
@@ -65,6 +69,12 @@ bool knownDetail(const QString& detail);
 // place in the picture's own pixels.
 void expectLeaderEnd(const QString& window, const QString& line, bool firstEnd, const QString& picture,
                      const QString& detail);
+
+// The texts laid over a picture stand on a light ground: of the pixels of
+// the artwork under the glyphs of each label (the labels named, or every
+// label of the window), at most one in fifty is dark.
+void expectTextsOnLightGround(const QString& window, const QString& picture = QStringLiteral("Image1"),
+                              const QStringList& labels = {});
 
 // A long text: its length, its runs of three or more blanks as (start,
 // length), and the words that open a line at the left edge as laid out at
