@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -148,8 +149,6 @@ private slots:
         p->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(p));
         QCOMPARE(QApplication::focusWidget(), p->widgetFor("Command1"));
-        QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
-        QVERIFY(!(p->windowFlags() & Qt::WindowMinMaxButtonsHint));
     }
 
     // The frame of each kind of window, and its client area at the place and
@@ -178,25 +177,99 @@ private slots:
         const ox::PageDef& d = p->def();
         const bool titled = !d.caption.isEmpty();
 
+        // The window manager draws no frame: the window draws its border and,
+        // where it has a caption, its title bar, which shows the caption only.
         const Qt::WindowFlags f = p->windowFlags();
-        QVERIFY(f & Qt::CustomizeWindowHint);
+        QVERIFY(f & Qt::FramelessWindowHint);
         QVERIFY(!(f & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                        Qt::WindowContextHelpButtonHint)));
-        QCOMPARE(bool(f & Qt::WindowTitleHint), titled);
-        QCOMPARE(bool(f & Qt::FramelessWindowHint), !titled);
-        // A title bar would show the icon: only an untitled window has one.
-        QCOMPARE(!p->windowIcon().isNull(), d.appIcon && !titled);
+        QCOMPARE(p->windowTitle(), d.caption);
+        QCOMPARE(bool(p->titleBar()), titled);
+        QCOMPARE(p->titleBar() ? p->titleBar()->children().size() : 0, 0);  // no icon, no box
+        // The icon is for a task bar or switcher, never in a title bar.
+        QCOMPARE(!p->windowIcon().isNull(), d.appIcon);
 
         const QPoint at = ox::PageWindow::designOrigin() + QPoint(d.client.left / 15, d.client.top / 15);
         QCOMPARE(p->canvas()->mapToGlobal(QPoint(0, 0)), at);
         QCOMPARE(p->canvas()->size(), QSize(d.client.width / 15, d.client.height / 15));
         QCOMPARE(bool(p->menuBar()), !d.menus.empty());
+        // From the top: border, title bar, menu bar, client area, border.
+        const int border = 2;
+        int y = border;
+        if (QWidget* t = p->titleBar()) {
+            QCOMPARE(t->geometry(), QRect(border, y, p->canvas()->width(), ox::PageTitleBar::stripHeight()));
+            QVERIFY(t->height() >= QFontMetrics(t->font()).height());
+            y += t->height();
+        }
         if (p->menuBar()) {
             QVERIFY(p->menuBar()->height() >= QFontMetrics(p->menuBar()->font()).height());
-            // Right above the client area, inside an untitled window's frame.
-            QCOMPARE(p->menuBar()->geometry().bottom() + 1, p->canvas()->y());
-            QCOMPARE(p->menuBar()->x(), p->canvas()->x());
+            QCOMPARE(p->menuBar()->geometry().topLeft(), QPoint(border, y));
+            y += p->menuBar()->height();
         }
+        QCOMPARE(p->canvas()->pos(), QPoint(border, y));
+        QCOMPARE(p->size(), p->canvas()->size() + QSize(2 * border, y + border));
+        QCOMPARE(p->frameGeometry(), p->geometry());
+    }
+
+    // The title bar: dark blue with white text on the active window, grey
+    // with light grey text on an inactive one; dragging it moves the window,
+    // a double click leaves it where and as it is.
+    void titleBarLooksAndMoves()
+    {
+        oxtest::Program prog;
+        prog.start();
+        prog.reg.show("Form54");
+        ox::PageWindow* main = prog.page("Form1");
+        ox::PageWindow* about = prog.page("Form54");
+        auto colours = [](QWidget* bar) {
+            const QImage img = bar->grab().toImage();
+            QSet<QRgb> seen;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    seen.insert(img.pixel(x, y) & 0xFFFFFF);
+            return std::pair{QColor(img.pixel(img.width() - 2, 1)), seen};
+        };
+        about->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        auto [strip, seen] = colours(about->titleBar());
+        QCOMPARE(strip, QColor(0, 0, 128));
+        QVERIFY(seen.contains(0xFFFFFF));  // the caption
+        std::tie(strip, seen) = colours(main->titleBar());
+        QCOMPARE(strip, QColor(128, 128, 128));
+        QVERIFY(seen.contains(0xC0C0C0));
+        QVERIFY(!seen.contains(0xFFFFFF));
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTRY_COMPARE(colours(main->titleBar()).first, QColor(0, 0, 128));
+        QTRY_COMPARE(colours(about->titleBar()).first, QColor(128, 128, 128));
+
+        QWidget* bar = main->titleBar();
+        const QPoint start = main->pos();
+        // Pointer positions as the bar stood at the start; events carry them
+        // relative to where the bar stands by then.
+        const QPoint origin = bar->mapToGlobal(QPoint(0, 0));
+        auto send = [bar, origin](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            const QPointF global(origin + at);
+            QMouseEvent e(type, bar->mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+            QApplication::sendEvent(bar, &e);
+        };
+        send(QEvent::MouseButtonPress, {40, 8}, Qt::LeftButton);
+        send(QEvent::MouseMove, {70, 28}, Qt::LeftButton);
+        send(QEvent::MouseMove, {100, 48}, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, {100, 48}, Qt::NoButton);
+        QCOMPARE(main->pos(), start + QPoint(60, 40));
+        send(QEvent::MouseMove, {10, 8}, Qt::NoButton);  // released: stays
+        QCOMPARE(main->pos(), start + QPoint(60, 40));
+
+        const QPoint moved = main->pos();
+        const QSize size = main->size();
+        send(QEvent::MouseButtonDblClick, {40, 8}, Qt::LeftButton);
+        send(QEvent::MouseMove, {80, 30}, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, {80, 30}, Qt::NoButton);
+        QCOMPARE(main->pos(), moved);
+        QCOMPARE(main->size(), size);
+        QCOMPARE(main->windowState(), Qt::WindowNoState);
     }
 
     void tableOfContents()

@@ -189,8 +189,8 @@ private slots:
         prog.start();
         prog.run({"Cof2", "Form55.Label4"});
         PageWindow* p = prog.page("Form38");
-        QVERIFY(p->windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(!(prog.page("Form55")->windowFlags() & Qt::FramelessWindowHint));
+        QVERIFY(!p->titleBar());
+        QVERIFY(prog.page("Form55")->titleBar());
         QCOMPARE(p->windowTitle(), QString());
         QCOMPARE(prog.reg.live("Form38")->caption(), QString());
         QVERIFY(p->menuBar());

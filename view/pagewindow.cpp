@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,8 +20,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <cstdlib>
+#include <QWindow>
 
 namespace ox {
 
@@ -144,55 +142,6 @@ void fillSubmenu(QWidget* owner, QMenu* sub, const std::vector<MenuItem>& childr
     });
 }
 
-// Asks an X11 window manager for the frame of a page: a title bar and a
-// border for a titled window, no decoration at all for an untitled one, and
-// no function but moving (no close, minimise, maximise or window menu).
-// Qt's xcb plugin cannot say this: for a customised window with a title and
-// no button it sends the functions alone (move and resize) and leaves the
-// decorations to the window manager. libxcb is already loaded by that
-// plugin; it is looked up at run time so that the build needs no X headers.
-void setFrameHints(QWidget* w, bool titled)
-{
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return;
-    struct Cookie {
-        unsigned int sequence;
-    };
-    struct AtomReply {
-        uint8_t responseType, pad0;
-        uint16_t sequence;
-        uint32_t length, atom;
-    };
-    using InternAtom = Cookie (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
-    using InternAtomReply = AtomReply* (*)(xcb_connection_t*, Cookie, void**);
-    using ChangeProperty = Cookie (*)(xcb_connection_t*, uint8_t, uint32_t, uint32_t, uint32_t, uint8_t, uint32_t,
-                                      const void*);
-    using Flush = int (*)(xcb_connection_t*);
-    static QLibrary lib(QStringLiteral("xcb"), 1);
-    static auto internAtom = reinterpret_cast<InternAtom>(lib.resolve("xcb_intern_atom"));
-    static auto internAtomReply = reinterpret_cast<InternAtomReply>(lib.resolve("xcb_intern_atom_reply"));
-    static auto changeProperty = reinterpret_cast<ChangeProperty>(lib.resolve("xcb_change_property"));
-    static auto flush = reinterpret_cast<Flush>(lib.resolve("xcb_flush"));
-    if (!internAtom || !internAtomReply || !changeProperty || !flush)
-        return;
-    xcb_connection_t* c = x11->connection();
-    static const uint32_t atom = [&] {
-        static const char name[] = "_MOTIF_WM_HINTS";
-        AtomReply* r = internAtomReply(c, internAtom(c, 0, sizeof name - 1, name), nullptr);
-        const uint32_t a = r ? r->atom : 0;
-        std::free(r);
-        return a;
-    }();
-    if (!atom)
-        return;
-    enum : uint32_t { HintFunctions = 1, HintDecorations = 2, FuncMove = 4, DecorBorder = 2, DecorTitle = 8 };
-    const uint32_t hints[5] = {HintFunctions | HintDecorations, FuncMove, titled ? DecorBorder | DecorTitle : 0u, 0, 0};
-    const uint8_t replace = 0;
-    changeProperty(c, replace, uint32_t(w->winId()), atom, atom, 32, 5, hints);
-    flush(c);
-}
-
 }  // namespace
 
 QPoint PageWindow::designOrigin()
@@ -241,6 +190,58 @@ QCursor cursorFor(CursorKind k)
     return *cache.insert(int(k), c);
 }
 
+PageTitleBar::PageTitleBar(PageWindow* owner) : QWidget(owner), owner_(owner)
+{
+    setFont(widgetFont(FontSpec{}));
+    setFixedHeight(stripHeight());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int PageTitleBar::stripHeight()
+{
+    // The classic strip: 18 pixels, or the caption's line and a small margin.
+    return qMax(18, QFontMetrics(widgetFont(FontSpec{})).height() + 4);
+}
+
+void PageTitleBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const bool active = owner_->isActiveWindow();
+    p.fillRect(rect(), active ? QColor(0, 0, 128) : QColor(128, 128, 128));
+    p.setPen(active ? QColor(255, 255, 255) : QColor(192, 192, 192));
+    const QRect text = rect().adjusted(3, 0, -3, 0);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               fontMetrics().elidedText(owner_->def().caption, Qt::ElideRight, text.width()));
+}
+
+void PageTitleBar::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    // The window manager moves the window where it can; else the window
+    // follows the pointer here.
+    QWidget* w = window();
+    if (QWindow* h = w->windowHandle(); h && h->startSystemMove())
+        return;
+    dragging_ = true;
+    grab_ = e->globalPosition().toPoint() - w->pos();
+}
+
+void PageTitleBar::mouseMoveEvent(QMouseEvent* e)
+{
+    if (dragging_ && (e->buttons() & Qt::LeftButton))
+        window()->move(e->globalPosition().toPoint() - grab_);
+}
+
+void PageTitleBar::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        dragging_ = false;
+}
+
+// A double click on the title bar neither maximises nor restores anything.
+void PageTitleBar::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+
 PageCanvas::PageCanvas(PageWindow* owner) : QWidget(owner), owner_(owner)
 {
     setMouseTracking(true);
@@ -286,28 +287,28 @@ void PageCanvas::mouseMoveEvent(QMouseEvent* e)
 
 PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def())
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
-    if (def_.caption.isEmpty()) {
-        flags |= Qt::FramelessWindowHint;
-        frame_ = 2;
-    } else {
-        flags |= Qt::WindowTitleHint;
-    }
-    setWindowFlags(flags);
+    // The window manager draws nothing around a page: many of them put boxes
+    // and an icon in any title bar of their own, whatever the window asks.
+    // A titled window draws its title bar itself; every window draws its
+    // border. The caption still names the window for task bars and tools.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
     setWindowTitle(def_.caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // A window manager draws a window's icon in its title bar: only an
-    // untitled window carries its icon (for a task bar or switcher).
-    if (def_.appIcon && !titled())
+    // No title bar shows it: the icon is there for a task bar or switcher.
+    if (def_.appIcon)
         setWindowIcon(appIcon());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(frame_, frame_, frame_, frame_);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (titled()) {
+        titleBar_ = new PageTitleBar(this);
+        layout->addWidget(titleBar_);
+    }
     buildMenus();
     if (menuBar_)
-        layout->addWidget(menuBar_);  // inside the frame of an untitled window
+        layout->addWidget(menuBar_);  // below the title bar, inside the border
     canvas_ = new PageCanvas(this);
     const QSize client(qRound(toPixels(def_.client.width)), qRound(toPixels(def_.client.height)));
     canvas_->setFixedSize(client);
@@ -322,10 +323,12 @@ PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def(
         mb = qMax(menuBar_->minimumHeight(), h > 0 ? h : menuBar_->sizeHint().height());
         menuBar_->setFixedHeight(mb);
     }
+    // Border, title bar and menu bar stand outside the client rectangle.
+    const int above = frame_ + (titleBar_ ? titleBar_->height() : 0) + mb;
     const QPoint o = designOrigin();
     const QPoint clientPos(o.x() + qRound(toPixels(def_.client.left)), o.y() + qRound(toPixels(def_.client.top)));
-    setGeometry(QRect(clientPos - QPoint(frame_, frame_ + mb),
-                      QSize(client.width() + 2 * frame_, client.height() + mb + 2 * frame_)));
+    setGeometry(QRect(clientPos - QPoint(frame_, above),
+                      QSize(client.width() + 2 * frame_, client.height() + above + frame_)));
 }
 
 PageWindow::~PageWindow() = default;
@@ -488,36 +491,24 @@ void PageWindow::closeEvent(QCloseEvent* e)
 
 void PageWindow::paintEvent(QPaintEvent*)
 {
-    if (!frame_)
-        return;
-    // Raised frame around the client area of a window without title bar.
+    // A raised border of two pixels around the whole window, drawn as
+    // filled rows and columns so that it stays sharp at any pixel ratio.
     QPainter p(this);
-    const QRectF o = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QColor(223, 223, 223));
-    p.drawLine(o.topLeft(), o.topRight());
-    p.drawLine(o.topLeft(), o.bottomLeft());
-    p.setPen(Qt::black);
-    p.drawLine(o.bottomLeft(), o.bottomRight());
-    p.drawLine(o.topRight(), o.bottomRight());
-    const QRectF i = o.adjusted(1, 1, -1, -1);
-    p.setPen(Qt::white);
-    p.drawLine(i.topLeft(), i.topRight());
-    p.drawLine(i.topLeft(), i.bottomLeft());
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(i.bottomLeft(), i.bottomRight());
-    p.drawLine(i.topRight(), i.bottomRight());
-}
-
-void PageWindow::showEvent(QShowEvent* e)
-{
-    // The native window exists now and is not mapped yet: the window
-    // manager reads the frame hints when it takes the window on.
-    setFrameHints(this, titled());
-    QWidget::showEvent(e);
+    const int w = width(), h = height();
+    auto edge = [&p](const QRect& outer, const QColor& light, const QColor& dark) {
+        p.fillRect(QRect(outer.left(), outer.top(), outer.width(), 1), light);
+        p.fillRect(QRect(outer.left(), outer.top(), 1, outer.height()), light);
+        p.fillRect(QRect(outer.left(), outer.bottom(), outer.width(), 1), dark);
+        p.fillRect(QRect(outer.right(), outer.top(), 1, outer.height()), dark);
+    };
+    edge(QRect(0, 0, w, h), QColor(223, 223, 223), Qt::black);
+    edge(QRect(1, 1, w - 2, h - 2), Qt::white, QColor(128, 128, 128));
 }
 
 void PageWindow::changeEvent(QEvent* e)
 {
+    if (e->type() == QEvent::ActivationChange && titleBar_)
+        titleBar_->update();
     // No window has a minimise box; where a window manager offers one all
     // the same, the window comes back at once instead of staying hidden
     // with nothing to bring it back where there is no task bar.

@@ -17,6 +17,27 @@ namespace ox {
 
 class PageWindow;
 
+// The title bar that a titled window draws itself: its caption on a strip,
+// in the colours of the active or inactive window, and nothing else.
+// Dragging it moves the window.
+class PageTitleBar : public QWidget {
+public:
+    explicit PageTitleBar(PageWindow* owner);
+    static int stripHeight();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    PageWindow* owner_;
+    bool dragging_ = false;  // moving the window by hand
+    QPoint grab_;            // pointer minus window position at the press
+};
+
 class PageCanvas : public QWidget {
 public:
     explicit PageCanvas(PageWindow* owner);
@@ -41,6 +62,7 @@ public:
     const PageDef& def() const { return def_; }
     PageCanvas* canvas() const { return canvas_; }
     QMenuBar* menuBar() const { return menuBar_; }
+    PageTitleBar* titleBar() const { return titleBar_; }
     QWidget* widgetFor(const QString& element) const;
     PictureCache& pictures() { return pictures_; }
 
@@ -55,7 +77,6 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void closeEvent(QCloseEvent*) override;
     void paintEvent(QPaintEvent*) override;
-    void showEvent(QShowEvent*) override;
     void changeEvent(QEvent*) override;
 
 private:
@@ -67,9 +88,10 @@ private:
     const PageDef& def_;
     PageCanvas* canvas_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    PageTitleBar* titleBar_ = nullptr;
     std::vector<QWidget*> widgets_;  // by element index; nullptr for painted elements
     PictureCache pictures_;
-    int frame_ = 0;  // outer frame of an untitled window
+    int frame_ = 2;  // raised border drawn around the whole window
     friend class PageCanvas;
 };
 

@@ -3,14 +3,19 @@
 #  1. Without a window manager: the client area of the main window, of a page
 #     with a menu bar (Form4), of the under-construction notice (Form12,
 #     untitled, with a menu bar) and of the quit dialog (Form20, untitled)
-#     stands at its defined place on the design screen (xwininfo); the frame
-#     hints that the program itself puts on its windows, and no window icon
-#     on a window with a title bar (xprop, before any window manager can add
-#     properties of its own).
-#  2. Under openbox: the frame hints of the main window, of a guide page
-#     (Form4) and of a calculator (Form21) are still those, and openbox gives
-#     them a title bar, and no frame to Form12; a window that the window
-#     manager minimises comes back. Leaves screenshots in the build folder.
+#     stands at its defined place on the design screen (xwininfo), below the
+#     program's own title bar where the window has a caption; the frame hints
+#     that the program puts on its windows (no decoration) and
+#     the window icon only where the definition has one (xprop, before any
+#     window manager can add properties of its own); dragging a title bar
+#     moves its window.
+#  2. Under openbox: the hints are still those and openbox draws no frame
+#     around any window; the windows keep their places; the title bars on
+#     the screen are the program's, in the colours of the active and the
+#     inactive window; dragging a title bar moves the window; a window that
+#     the window manager minimises comes back, and its close key on the main
+#     window asks through the quit dialog. Leaves screenshots in the build
+#     folder.
 # Reports "skipped: ..." (exit 77) where Xvfb or openbox is missing.
 #
 # usage: test_e2e_frames.sh PATH-TO-OUVRIX BUILD-DIR
@@ -31,7 +36,7 @@ skip() {
 
 command -v Xvfb >/dev/null || skip "Xvfb is missing (package xvfb)"
 command -v openbox >/dev/null || skip "openbox is missing (package openbox)"
-for tool in xdotool xprop xwininfo import; do
+for tool in xdotool xprop xwininfo import convert; do
   command -v "$tool" >/dev/null || fail "$tool is missing (packages xdotool, x11-utils, imagemagick)"
 done
 [ -x "$prog" ] || fail "no program at $prog"
@@ -129,78 +134,126 @@ material() { menu_keys Return; }                  # "Matériel nécessaire" -> F
 trace() { menu_keys Right Down Return; }          # "Fondation" > "Tracer les fondations" -> Form4
 quantity() { menu_keys Right Right Right Right Right Right Right Down Return; }  # "Quantité" > "Fondation" -> Form21
 
-# check_client WINDOW NAME LEFT TOP WIDTH HEIGHT FRAME MENU: the client
+# check_client WINDOW NAME LEFT TOP WIDTH HEIGHT TITLED MENU: the client
 # rectangle (twips, as defined) against the window's place on the screen.
-# The client area fills the window below the menu bar, inside a FRAME px
-# border; MENU is 1 where the window has a menu bar.
+# Inside a 2 px border, the client area fills the window below the title bar
+# (TITLED 1) and the menu bar (MENU 1).
+frame=2 strip=18
 check_client() {
-  local w=$1 name=$2 frame=$7 menu=$8
+  local w=$1 name=$2 titled=$7 menu=$8
   local cx=$((origin_x + $3 / 15)) cy=$((origin_y + $4 / 15)) cw=$(($5 / 15)) ch=$(($6 / 15))
-  local x y ww wh bar
-  x=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ { print $NF }')
-  y=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/ { print $NF }')
-  ww=$(xwininfo -id "$w" | awk '/^ *Width:/ { print $NF }')
-  wh=$(xwininfo -id "$w" | awk '/^ *Height:/ { print $NF }')
+  local bar
+  place "$w"
   bar=$((wh - ch - 2 * frame))
-  echo "$name: window ${ww}x$wh at $x,$y; client area expected ${cw}x$ch at $cx,$cy; menu bar $bar px"
+  echo "$name: window ${ww}x$wh at $x,$y; client area expected ${cw}x$ch at $cx,$cy; title and menu bars $bar px"
   [ "$ww" -eq $((cw + 2 * frame)) ] || fail "$name: window width $ww, expected $((cw + 2 * frame))"
   [ $((x + frame)) -eq "$cx" ] || fail "$name: client area starts at x $((x + frame)), expected $cx"
   [ $((y + wh - frame - ch)) -eq "$cy" ] || fail "$name: client area starts at y $((y + wh - frame - ch)), expected $cy"
+  local least=$((titled * strip + menu * 15))
   if [ "$menu" = 1 ]; then
-    [ "$bar" -ge 15 ] || fail "$name: menu bar of $bar px"
+    [ "$bar" -ge "$least" ] || fail "$name: title and menu bars of $bar px"
   else
-    [ "$bar" -eq 0 ] || fail "$name: $bar px between the frame and the client area"
+    [ "$bar" -eq "$least" ] || fail "$name: $bar px between the border and the client area, expected $least"
+  fi
+}
+# place WINDOW: sets x, y, ww, wh to the window's outer place and size.
+place() {
+  local info
+  info=$(xwininfo -id "$1")
+  x=$(echo "$info" | awk '/Absolute upper-left X/ { print $NF }')
+  y=$(echo "$info" | awk '/Absolute upper-left Y/ { print $NF }')
+  ww=$(echo "$info" | awk '/^ *Width:/ { print $NF }')
+  wh=$(echo "$info" | awk '/^ *Height:/ { print $NF }')
+}
+
+# check_hints WINDOW NAME: the frame hints as _MOTIF_WM_HINTS carries them:
+# decorations given (flag 2) and none (the program draws its own title bar
+# and border). The functions are left to the window manager: openbox, for
+# one, no longer moves a window whose hints list them.
+check_hints() {
+  local w=$1 name=$2 hints flags decorations
+  hints=$(xprop -id "$w" _MOTIF_WM_HINTS | sed 's/.*= //')
+  echo "$name: _MOTIF_WM_HINTS = $hints"
+  flags=$(echo "$hints" | awk -F', ' '{ print $1 }')
+  decorations=$(echo "$hints" | awk -F', ' '{ print $3 }')
+  [ $((flags & 2)) -eq 2 ] && [ $((decorations)) -eq 0 ] && [ $((flags & 1)) -eq 0 ] ||
+    fail "$name: _MOTIF_WM_HINTS = $hints, expected no decorations and no functions given"
+}
+# check_props WINDOW NAME TITLE ICON: the hints, the caption that names the
+# window for task bars and tools (the program's name, as Qt gives it, for an
+# untitled window), and the icon (ICON 1) only where the
+# window has one of its own.
+check_props() {
+  local name
+  check_hints "$1" "$2"
+  name=$(xprop -id "$1" _NET_WM_NAME | sed -n 's/.*= "\(.*\)"$/\1/p')
+  [ "$name" = "$3" ] || fail "$2: _NET_WM_NAME is \"$name\", expected \"$3\""
+  if xprop -id "$1" _NET_WM_ICON | grep -q '='; then
+    [ "$4" = 1 ] || fail "$2: carries a window icon (_NET_WM_ICON) it does not have"
+  else
+    [ "$4" = 0 ] || fail "$2: no window icon (_NET_WM_ICON)"
   fi
 }
 
-# check_hints WINDOW NAME TITLED: the frame hints as _MOTIF_WM_HINTS carries
-# them: flags 3 (functions and decorations given), functions 4 (move only:
-# no close, minimise or maximise), decorations 10 (border and title bar: no
-# window menu, no minimise or maximise box) for a titled window, 0 for an
-# untitled one.
-check_hints() {
-  local w=$1 name=$2 titled=$3 hints want=0x0
-  [ "$titled" = 1 ] && want=0xa
-  hints=$(xprop -id "$w" _MOTIF_WM_HINTS | sed 's/.*= //')
-  echo "$name: _MOTIF_WM_HINTS = $hints"
-  [ "$hints" = "0x3, 0x4, $want, 0x0, 0x0" ] || fail "$name: _MOTIF_WM_HINTS = $hints, expected 0x3, 0x4, $want, 0x0, 0x0"
+# pixel IMAGE X Y: the colour of one pixel of a screenshot, as r,g,b.
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 2p | tr -d ' ' | grep -o '^[^(]*([0-9,]*)' | sed 's/.*(//; s/)//'; }
+# check_strip IMAGE WINDOW NAME COLOUR: the window's title bar on the screen
+# has the strip colour COLOUR (r,g,b) just inside its border, at its right
+# end (past any caption).
+check_strip() {
+  local got
+  place "$2"
+  got=$(pixel "$1" $((x + ww - frame - 2)) $((y + frame + 1)))
+  echo "$3: title bar $got"
+  [ "$got" = "$4" ] || fail "$3: title bar colour $got, expected $4"
 }
-# check_props WINDOW NAME TITLED: the hints, and a titled window carries no
-# icon for its title bar.
-check_props() {
-  check_hints "$@"
-  if [ "$3" = 1 ] && xprop -id "$1" _NET_WM_ICON | grep -q '='; then
-    fail "$2: carries a window icon (_NET_WM_ICON), which its title bar would show"
-  fi
+active=0,0,128 inactive=128,128,128
+
+# drag WINDOW NAME: drags the title bar by (60, 40); the window follows.
+drag() {
+  local x0 y0
+  place "$1"
+  x0=$x y0=$y
+  xdotool mousemove $((x + 40)) $((y + frame + strip / 2)) mousedown 1
+  sleep 0.2
+  xdotool mousemove $((x + 70)) $((y + frame + strip / 2 + 20))
+  sleep 0.2
+  xdotool mousemove $((x + 100)) $((y + frame + strip / 2 + 40))
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
+  place "$1"
+  echo "$2: dragged from $x0,$y0 to $x,$y"
+  [ "$x" -eq $((x0 + 60)) ] && [ "$y" -eq $((y0 + 40)) ] || fail "$2: dragged by 60,40 from $x0,$y0, now at $x,$y"
 }
 
 # --- 1. No window manager: places and properties ---
 start_program
-check_client "$main" Form1 330 1620 11250 6240 0 1
-check_props "$main" Form1 1
+check_client "$main" Form1 330 1620 11250 6240 1 1
+check_props "$main" Form1 "$main_title" 1
 
 # "Quitter" (client pixels 536,384, 81 x 25) shows the quit dialog.
 quitter() {
   xdotool mousemove $((origin_x + 22 + 536 + 40)) $((origin_y + 108 + 384 + 12)) click 1
+  sleep 0.2
 }
 show_by quitter
-check_client "$new" Form20 3150 3690 4680 1665 2 0
-check_props "$new" Form20 0
+check_client "$new" Form20 3150 3690 4680 1665 0 0
+check_props "$new" Form20 ouvrix 0
 xdotool key Return  # "Annuler" has the focus
 sleep 0.5
 
 show_by material
-check_client "$new" Form12 3750 3870 4455 930 2 1
-check_props "$new" Form12 0
-# Untitled, it keeps its icon for a task bar or a task switcher.
-xprop -id "$new" _NET_WM_ICON | grep -q '=' || fail "Form12: no window icon"
+check_client "$new" Form12 3750 3870 4455 930 0 1
+check_props "$new" Form12 ouvrix 1
 show_by trace
 [ "$(xdotool getwindowname "$new")" = "Tracer les fondations" ] || fail "not Form4: $(xdotool getwindowname "$new")"
-check_client "$new" Form4 210 1635 11490 6120 0 1
-check_props "$new" Form4 1
+check_client "$new" Form4 210 1635 11490 6120 1 1
+check_props "$new" Form4 "Tracer les fondations" 1
 show_by quantity
 [ "$(xdotool getwindowname "$new")" = "Quantité fondation" ] || fail "not Form21: $(xdotool getwindowname "$new")"
-check_props "$new" Form21 1
+check_props "$new" Form21 "Quantité fondation" 0
+drag "$new" Form21
 stop_program
 
 # --- 2. Under openbox: frame hints ---
@@ -212,35 +265,43 @@ wait_for 100 wm_ready || { cat "$work/openbox.log" >&2; fail "openbox did not st
 echo "openbox runs"
 
 start_program
-# The hints again, now that the window manager has taken the windows on,
-# and a title bar from openbox: its frame is taller above than below.
-# (Openbox puts a default icon of its own on a window that has none.)
+# The hints again, now that the window manager has taken the windows on; it
+# adds no frame (no title bar, border, box or icon of its own), and the
+# windows keep their places.
 check_wm() {
-  local w=$1 name=$2 extents top bottom
-  wait_for 30 sh -c "xprop -id $w _NET_FRAME_EXTENTS | grep -q '='" || fail "$name: openbox did not frame the window"
-  check_hints "$w" "$name" 1
+  local w=$1 name=$2 extents
+  wait_for 30 sh -c "xprop -id $w _NET_FRAME_EXTENTS | grep -q '='" || fail "$name: openbox did not take the window on"
+  check_hints "$w" "$name"
   extents=$(xprop -id "$w" _NET_FRAME_EXTENTS | sed 's/.*= //')
-  echo "$name: frame extents (left, right, top, bottom) = $extents; icon: $(xprop -id "$w" _NET_WM_ICON | grep -o 'Icon ([0-9 x]*)' | tr '\n' ' ')"
-  top=$(echo "$extents" | awk -F', ' '{ print $3 }')
-  bottom=$(echo "$extents" | awk -F', ' '{ print $4 }')
-  [ "$top" -gt "$bottom" ] || fail "$name: no title bar (frame extents $extents)"
+  echo "$name: frame extents (left, right, top, bottom) = $extents"
+  [ "$extents" = "0, 0, 0, 0" ] || fail "$name: openbox framed the window: $extents"
 }
 check_wm "$main" Form1
+check_client "$main" Form1 330 1620 11250 6240 1 1
+sleep 0.5
+import -window root "$work/main.png" || fail "screenshot failed"
+check_strip "$work/main.png" "$main" Form1 "$active"
 show_by trace
 check_wm "$new" Form4
+check_client "$new" Form4 210 1635 11490 6120 1 1
+form4=$new
 show_by quantity
 [ "$(xdotool getwindowname "$new")" = "Quantité fondation" ] || fail "not Form21: $(xdotool getwindowname "$new")"
 check_wm "$new" Form21
+form21=$new
 sleep 0.5  # let the last paint land
-import -window root "$build/e2e_frames_openbox.png" || fail "screenshot failed"
-echo "screenshot: $build/e2e_frames_openbox.png"
+shot=$build/e2e_frames_openbox.png
+import -window root "$shot" || fail "screenshot failed"
+echo "screenshot: $shot"
+check_strip "$shot" "$form21" Form21 "$active"
+check_strip "$shot" "$form4" Form4 "$inactive"  # its right end shows past Form21
+# Openbox moves the window for the program's title bar (_NET_WM_MOVERESIZE).
+drag "$form21" Form21
 
-# An untitled window gets no frame at all from openbox.
+# An untitled window gets no frame either.
 show_by material
-check_hints "$new" Form12 0
-extents=$(xprop -id "$new" _NET_FRAME_EXTENTS | sed 's/.*= //')
-echo "Form12: frame extents = $extents"
-[ "$extents" = "0, 0, 0, 0" ] || fail "Form12: openbox framed the untitled window: $extents"
+check_wm "$new" Form12
+check_client "$new" Form12 3750 3870 4455 930 0 1
 import -window root "$build/e2e_frames_openbox_notice.png" || fail "screenshot failed"
 
 # Minimised by the window manager, the main window comes back.
@@ -249,5 +310,12 @@ sleep 0.5
 mapped() { xwininfo -id "$main" | grep -q 'Map State: IsViewable' && xprop -id "$main" WM_STATE | grep -q 'Normal'; }
 wait_for 50 mapped || fail "the main window stays minimised"
 echo "the minimised main window came back"
+
+# Openbox's close key on the main window asks through the quit dialog.
+xdotool windowactivate --sync "$main" 2>/dev/null
+sleep 0.3
+show_by xdotool key alt+F4
+check_client "$new" Form20 3150 3690 4680 1665 0 0
+echo "the close key on the main window showed the quit dialog"
 stop_program
 echo "1 passed, 0 failed"

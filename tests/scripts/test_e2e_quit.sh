@@ -86,10 +86,11 @@ wait_for 100 main_window || { cat "$work/program.log" >&2; fail "the main window
 eval "$(xdotool getwindowgeometry --shell "$main")"
 main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
 echo "main window $main at $main_x,$main_y size ${main_w}x$main_h"
-# The client area (750 x 416 px) sits at the bottom of the window, below the menu bar.
-[ "$main_w" -eq 750 ] && [ "$main_h" -gt 416 ] || fail "unexpected main window size ${main_w}x$main_h"
-client_x=$main_x
-client_y=$((main_y + main_h - 416))
+# The client area (750 x 416 px) sits at the bottom of the window, below the
+# title bar and the menu bar, inside a 2 px border.
+[ "$main_w" -eq 754 ] && [ "$main_h" -gt 420 ] || fail "unexpected main window size ${main_w}x$main_h"
+client_x=$((main_x + 2))
+client_y=$((main_y + main_h - 2 - 416))
 
 sleep 0.5  # let the first paint land before the screenshot
 import -window "$main" "$build/e2e_quit_main.png" || fail "screenshot of the main window failed"
