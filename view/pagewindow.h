@@ -69,6 +69,11 @@ private:
     QMenuBar* menuBar_ = nullptr;
     std::vector<QWidget*> widgets_;  // by element index; nullptr for painted elements
     PictureCache pictures_;
+    // The texts and ratio of the canvas's first paint, for the layer that
+    // the next instance of the definition draws.
+    bool painted_ = false;
+    std::vector<QString> firstTexts_;
+    qreal firstDpr_ = 1;
     int frame_ = 0;  // outer frame of an untitled window
     friend class PageCanvas;
 };
