@@ -132,6 +132,20 @@ int child(QApplication& app, const QStringList& args)
         }
         return 0;
     }
+    if (mode == "one") {
+        // One window opened warm again and again, for a profiler:
+        //   ouvrix_bench --child one NAME RUNS
+        const QString n = args.value(1);
+        prog.open(n);
+        prog.unload(n);
+        std::vector<double> a;
+        for (int i = 0; i < args.value(2).toInt(); ++i) {
+            a.push_back(prog.open(n));
+            prog.unload(n);
+        }
+        printf("%s %.3f (layers held: %d)\n", qPrintable(n), median(a), ox::LayerCache::instance().count());
+        return 0;
+    }
     if (mode == "closeall") {
         // From the click to the end of the events that follow: the windows
         // deleted and the screen redrawn.

@@ -4,9 +4,12 @@
 #include "engine/picturecache.h"
 #include "engine/registry.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTimer>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -168,8 +171,9 @@ static void drawTextBoxSheet(QPainter& p, const Element& e, const QString& text)
     p.restore();
 }
 
-void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTarget target,
-               PictureCache& cache, qreal dpr)
+template <class Texts>
+static void paintWith(QPainter& p, const PageDef& def, const Texts& textOf, PaintTarget target,
+                      PictureCache& cache, qreal dpr)
 {
     const QRectF client(0, 0, toPixels(def.client.width), toPixels(def.client.height));
     p.save();
@@ -177,7 +181,7 @@ void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTa
     p.fillRect(client, toQColor(def.backgroundColor()));
     for (int i = int(def.elements.size()) - 1; i >= 0; --i) {
         const Element& e = def.elements[size_t(i)];
-        const QString& text = state ? state->stateText(i) : e.caption;
+        const QString& text = textOf(i);
         switch (e.kind) {
         case Kind::Label:
             drawLabel(p, e, text);
@@ -224,6 +228,145 @@ void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTa
         }
     }
     p.restore();
+}
+
+void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTarget target,
+               PictureCache& cache, qreal dpr)
+{
+    paintWith(
+        p, def,
+        [&](int i) -> const QString& { return state ? state->stateText(i) : def.elements[size_t(i)].caption; },
+        target, cache, dpr);
+}
+
+void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& texts, PaintTarget target,
+               PictureCache& cache, qreal dpr)
+{
+    paintWith(
+        p, def,
+        [&](int i) -> const QString& {
+            return size_t(i) < texts.size() ? texts[size_t(i)] : def.elements[size_t(i)].caption;
+        },
+        target, cache, dpr);
+}
+
+LayerCache& LayerCache::instance()
+{
+    static LayerCache cache;
+    return cache;
+}
+
+QImage LayerCache::take(const PageDef& def, qreal dpr, const std::vector<QString>& texts)
+{
+    const int d = qRound(dpr * 64);
+    auto mine = [&](const Layer& l) { return l.def == &def && l.dpr64 == d; };
+    std::erase_if(pending_, mine);
+    QImage out;
+    for (auto it = layers_.begin(); it != layers_.end(); ++it)
+        if (mine(*it)) {
+            if (it->texts == texts)
+                out = it->image;
+            layers_.erase(it);
+            break;
+        }
+    return out;
+}
+
+void LayerCache::keepFor(const PageDef& def, qreal dpr, std::vector<QString> texts)
+{
+    // Only a registered definition: it lives as long as the process.
+    const std::vector<PageDef>& defs = registeredPages();
+    if (defs.empty() || &def < defs.data() || &def >= defs.data() + defs.size() || budget_ <= 0)
+        return;
+    const int d = qRound(dpr * 64);
+    auto mine = [&](const Layer& l) { return l.def == &def && l.dpr64 == d; };
+    std::erase_if(pending_, mine);
+    std::erase_if(layers_, mine);
+    pending_.push_back(Layer{&def, d, std::move(texts), QImage(), ++seq_});
+    schedule();
+}
+
+void LayerCache::schedule()
+{
+    if (pending_.empty() || !QCoreApplication::instance())
+        return;
+    if (!timer_) {
+        timer_ = new QTimer(QCoreApplication::instance());
+        timer_->setSingleShot(true);
+        timer_->setInterval(0);
+        QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
+            paintOne();
+            schedule();
+        });
+    }
+    if (!timer_->isActive())
+        timer_->start();
+}
+
+void LayerCache::paintOne()
+{
+    if (pending_.empty())
+        return;
+    // The window unloaded last first: after a close-all, those that stay
+    // within the budget are the last ones closed.
+    Layer l = std::move(pending_.back());
+    pending_.pop_back();
+    const qreal dpr = l.dpr64 / 64.0;
+    // Drawn from rasters already made only: a layer is not worth rendering
+    // pictures on the spot for.
+    for (const Element& e : l.def->elements)
+        if (e.kind == Kind::Picture && !e.image.isEmpty() &&
+            !RasterCache::instance().isReady(e.image, pictureImageRect(e).size(), dpr))
+            return;
+    const QSize size(qCeil(toPixels(l.def->client.width) * dpr), qCeil(toPixels(l.def->client.height) * dpr));
+    const qint64 need = qint64(size.width()) * size.height() * 4;
+    // Room is made by dropping the layers of windows unloaded before.
+    std::sort(layers_.begin(), layers_.end(), [](const Layer& a, const Layer& b) { return a.seq < b.seq; });
+    qint64 held = bytes();
+    while (held + need > budget_ && !layers_.empty() && layers_.front().seq < l.seq) {
+        held -= layers_.front().image.sizeInBytes();
+        layers_.erase(layers_.begin());
+    }
+    if (held + need > budget_)
+        return;
+    // Opaque: the client area fills its background first.
+    l.image = QImage(size, QImage::Format_RGB32);
+    l.image.setDevicePixelRatio(dpr);
+    QPainter p(&l.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    PictureCache unused;
+    paintPage(p, *l.def, l.texts, PaintTarget::Screen, unused, dpr);
+    p.end();
+    layers_.push_back(std::move(l));
+}
+
+void LayerCache::paintPending()
+{
+    while (!pending_.empty())
+        paintOne();
+}
+
+void LayerCache::setBudget(qint64 bytes)
+{
+    budget_ = bytes;
+    std::sort(layers_.begin(), layers_.end(), [](const Layer& a, const Layer& b) { return a.seq < b.seq; });
+    while (!layers_.empty() && this->bytes() > budget_)
+        layers_.erase(layers_.begin());
+}
+
+qint64 LayerCache::bytes() const
+{
+    qint64 n = 0;
+    for (const Layer& l : layers_)
+        n += l.image.sizeInBytes();
+    return n;
+}
+
+void LayerCache::clear()
+{
+    layers_.clear();
+    pending_.clear();
 }
 
 int hitTest(const PageDef& def, QPointF point)

@@ -7,12 +7,16 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
+#include <QPointer>
 #include <QRectF>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QSvgRenderer;
+class QTimer;
 
 namespace ox {
 
@@ -45,6 +49,55 @@ enum class PaintTarget {
 // device painted on) and `cache` is not used.
 void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTarget target,
                PictureCache& cache, qreal dpr = 1);
+
+// The same with the given element texts (by index) in place of a live window's.
+void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& texts, PaintTarget target,
+               PictureCache& cache, qreal dpr = 1);
+
+// The painted layer of a window (everything but its widgets) as its next
+// instance first paints it, one image per registered definition and device
+// pixel ratio, held only while no instance of the definition is live, so
+// that reopening a window draws one image. A layer is painted when the event
+// loop is next free after a window is unloaded, from the texts the window
+// was first painted with; it is used only where the new instance has the
+// same texts. The layers held stay within a budget: the windows unloaded
+// last keep theirs. Main thread only.
+class LayerCache {
+public:
+    static LayerCache& instance();
+
+    // The layer of a definition at a ratio, taken out of the cache (a live
+    // window's own pixels are its backing store): null where there is none
+    // or it was painted with other texts. Any layer of the definition at
+    // this ratio, painted or to be painted, is forgotten.
+    QImage take(const PageDef& def, qreal dpr, const std::vector<QString>& texts);
+    // A window first painted with these texts at this ratio was unloaded.
+    void keepFor(const PageDef& def, qreal dpr, std::vector<QString> texts);
+    // Paints every layer still to be painted now.
+    void paintPending();
+    // Bytes the layers may hold (64 MB by default).
+    void setBudget(qint64 bytes);
+    qint64 bytes() const;
+    int count() const { return int(layers_.size()); }
+    // Forgets every layer.
+    void clear();
+
+private:
+    LayerCache() = default;
+    struct Layer {
+        const PageDef* def;
+        int dpr64;
+        std::vector<QString> texts;
+        QImage image;
+        quint64 seq;  // order of unloading
+    };
+    void paintOne();
+    void schedule();
+    std::vector<Layer> layers_, pending_;
+    QPointer<QTimer> timer_;
+    qint64 budget_ = 64ll << 20;
+    quint64 seq_ = 0;
+};
 
 // The element that a click at a client point (design pixels) reaches, or -1
 // for the window itself. Lines never take the pointer.

@@ -50,6 +50,7 @@ private slots:
     {
         RasterCache::instance().setRenderAheadOnScreen(false);
         RasterCache::instance().clear();
+        LayerCache::instance().clear();
     }
 
     void pageOpenedTwiceIsRasterisedOnce()
@@ -71,6 +72,73 @@ private slots:
             QCOMPARE(second, first);
             unload(prog, name);
         }
+    }
+
+    // A window opened again draws the layer its former instance left: the
+    // same pixels as painting it afresh, and no layer held while it is live.
+    // A new instance with other texts paints afresh.
+    void reopenedWindowDrawsTheLayerLeftForIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("dpr");
+        QTest::newRow("pictures, ratio 1") << "Form4" << 1;
+        QTest::newRow("pictures, ratio 2") << "Form19" << 2;
+        QTest::newRow("text boxes, ratio 1") << "Form39" << 1;
+    }
+    void reopenedWindowDrawsTheLayerLeftForIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, dpr);
+        LayerCache::instance().clear();
+        oxtest::Program prog;
+        prog.start();
+        const QImage fresh = renderWindow(prog, name, dpr);
+        unload(prog, name);
+        QCOMPARE(LayerCache::instance().count(), 0);  // painted when the loop is free
+        QCoreApplication::processEvents();
+        QCOMPARE(LayerCache::instance().count(), 1);
+        QCOMPARE(renderWindow(prog, name, dpr), fresh);
+        QCOMPARE(LayerCache::instance().count(), 0);
+
+        // Other texts: the layer is not drawn, and is gone all the same.
+        unload(prog, name);
+        LayerCache::instance().paintPending();
+        QCOMPARE(LayerCache::instance().count(), 1);
+        const PageDef& def = prog.reg.definition(name);
+        const int label = int(std::find_if(def.elements.begin(), def.elements.end(),
+                                           [](const Element& e) { return e.kind == Kind::Label && !e.caption.isEmpty(); }) -
+                              def.elements.begin());
+        QVERIFY(label < int(def.elements.size()));
+        prog.reg.window(name).setCaption(def.elements[size_t(label)].name, "Autre texte");
+        const QImage changed = renderWindow(prog, name, dpr);
+        QCOMPARE(LayerCache::instance().count(), 0);
+        QVERIFY(changed != fresh);
+        unload(prog, name);
+        LayerCache::instance().clear();
+        prog.reg.window(name).setCaption(def.elements[size_t(label)].name, "Autre texte");
+        QCOMPARE(renderWindow(prog, name, dpr), changed);
+        unload(prog, name);
+        LayerCache::instance().clear();
+    }
+
+    // The layers stay within their budget, the windows unloaded last first.
+    void layersStayWithinTheirBudget()
+    {
+        LayerCache::instance().clear();
+        oxtest::Program prog;
+        prog.start();
+        const QStringList names = {"Form4", "Form5", "Form6"};
+        for (const QString& n : names)
+            renderWindow(prog, n, 1);
+        const qint64 one = qint64(prog.page("Form4")->canvas()->width()) * prog.page("Form4")->canvas()->height() * 4;
+        LayerCache::instance().setBudget(2 * one + one / 2);
+        for (const QString& n : names)
+            unload(prog, n);
+        LayerCache::instance().paintPending();
+        QVERIFY(LayerCache::instance().bytes() <= 2 * one + one / 2);
+        QCOMPARE(LayerCache::instance().count(), 2);
+        LayerCache::instance().setBudget(64ll << 20);
+        LayerCache::instance().clear();
     }
 
     void newRatioRendersAgain()

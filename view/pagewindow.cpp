@@ -256,8 +256,30 @@ void PageCanvas::paintEvent(QPaintEvent*)
     // The device really painted on: the screen's backing store, or the image
     // that a render of the widget is redirected to.
     QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
-    paintPage(p, owner_->def(), owner_->live(), PaintTarget::Screen, owner_->pictures(),
-              target->devicePixelRatioF());
+    const qreal dpr = target->devicePixelRatioF();
+    const PageDef& def = owner_->def();
+    if (!owner_->painted_ && owner_->live()) {
+        // The first paint: the layer a former instance left, where it was
+        // painted with the same texts, drawn as one image at whole device
+        // pixels (the pictures fall where they would be drawn here).
+        owner_->painted_ = true;
+        std::vector<QString>& texts = owner_->firstTexts_;
+        texts.reserve(def.elements.size());
+        for (size_t i = 0; i < def.elements.size(); ++i) {
+            const Kind k = def.elements[i].kind;
+            texts.push_back(k == Kind::TextBox || k == Kind::Button ? QString() : owner_->live()->stateText(int(i)));
+        }
+        owner_->firstDpr_ = dpr;
+        const QImage layer = LayerCache::instance().take(def, dpr, texts);
+        const QTransform t = p.deviceTransform();
+        if (!layer.isNull() && t.type() <= QTransform::TxScale && qFuzzyCompare(t.m11(), dpr) &&
+            qFuzzyCompare(t.m22(), dpr) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy())) {
+            p.drawImage(QPointF(0, 0), layer);
+            RasterCache::instance().screenPainted(devicePixelRatioF());
+            return;
+        }
+    }
+    paintPage(p, def, owner_->live(), PaintTarget::Screen, owner_->pictures(), dpr);
     // The first paint on a screen of a new ratio renders every picture ahead for it.
     RasterCache::instance().screenPainted(devicePixelRatioF());
 }
@@ -427,7 +449,14 @@ void PageWindow::updateElement(int index)
     canvas_->update(pixelRect(def_.elements[size_t(index)].rect).toAlignedRect());
 }
 
-void PageWindow::detach() { live_ = nullptr; }
+void PageWindow::detach()
+{
+    live_ = nullptr;
+    // The next instance of the definition may draw this one's first paint.
+    if (painted_)
+        LayerCache::instance().keepFor(def_, firstDpr_, std::move(firstTexts_));
+    painted_ = false;
+}
 
 void PageWindow::clickTarget(int index)
 {

@@ -91,6 +91,11 @@ private:
     PageTitleBar* titleBar_ = nullptr;
     std::vector<QWidget*> widgets_;  // by element index; nullptr for painted elements
     PictureCache pictures_;
+    // The texts and ratio of the canvas's first paint, for the layer that
+    // the next instance of the definition draws.
+    bool painted_ = false;
+    std::vector<QString> firstTexts_;
+    qreal firstDpr_ = 1;
     int frame_ = 2;  // raised border drawn around the whole window
     friend class PageCanvas;
 };
