@@ -108,28 +108,20 @@ QImage RasterCache::raster(const QString& image, QSizeF size, qreal dpr)
     const Key key = keyOf(image, size, dpr);
     {
         QMutexLocker lock(&mutex_);
+        // A picture already in hand, on a worker or on another thread, is
+        // waited for rather than rendered a second time.
         for (;;) {
             auto it = entries_.find(key);
             if (it == entries_.end())
                 break;
             if (it->state == State::Ready)
                 return it->image;
-            if (!it->waitable)
-                break;
             done_.wait(&mutex_);
         }
-        // Rendered here; a low-priority worker that has the same picture in
-        // hand finishes it too, but its copy is not kept.
-        Entry& e = entries_[key];
-        e.state = State::Rendering;
-        e.waitable = true;
+        entries_.insert(key, Entry{});
     }
     QImage img = render(image, size, dpr);
-    QMutexLocker lock(&mutex_);
-    Entry& e = entries_[key];
-    e.state = State::Ready;
-    e.image = img;
-    done_.wakeAll();
+    publish(key, img);
     return img;
 }
 
@@ -140,12 +132,12 @@ bool RasterCache::isReady(const QString& image, QSizeF size, qreal dpr) const
     return it != entries_.cend() && it->state == State::Ready;
 }
 
-bool RasterCache::claim(const Key& key, bool waitable)
+bool RasterCache::claim(const Key& key)
 {
     QMutexLocker lock(&mutex_);
     if (stopped_ || entries_.contains(key))
         return false;
-    entries_[key].waitable = waitable;
+    entries_.insert(key, Entry{});
     return true;
 }
 
@@ -185,7 +177,7 @@ void RasterCache::renderSoon(std::function<std::vector<PictureJob>()> list, qrea
         std::vector<std::pair<PictureJob, Key>> mine;
         for (const PictureJob& job : list()) {
             const Key key = keyOf(job.image, job.size, dpr);
-            if (claim(key, true))
+            if (claim(key))
                 mine.push_back({job, key});
         }
         for (const auto& [job, key] : mine)
@@ -209,7 +201,7 @@ void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
             }();
             Q_UNUSED(niced);
             const Key key = keyOf(job.image, job.size, dpr);
-            if (claim(key, false))
+            if (claim(key))
                 publish(key, render(job.image, job.size, dpr));
         });
 }

@@ -47,8 +47,8 @@ class RasterCache {
 public:
     static RasterCache& instance();
 
-    // The raster of a picture at a device pixel ratio; rendered now where it
-    // is not ready (waiting instead where a start-up job is rendering it).
+    // The raster of a picture at a device pixel ratio; where it is not ready,
+    // waited for where a thread has it in hand, else rendered now.
     // A null image where the artwork is missing or unreadable.
     QImage raster(const QString& image, QSizeF size, qreal dpr);
     bool isReady(const QString& image, QSizeF size, qreal dpr) const;
@@ -59,8 +59,7 @@ public:
     // `list` runs on the worker too, so that the pictures can be found while
     // the program goes on setting itself up.
     void renderSoon(std::function<std::vector<PictureJob>()> list, qreal dpr);
-    // Renders the pictures on low-priority worker threads; raster() never
-    // waits for these.
+    // Renders the pictures on low-priority worker threads.
     void renderAhead(const std::vector<PictureJob>& jobs, qreal dpr);
     // A window was painted on a screen of this ratio: the first time a ratio
     // is seen, every registered picture is rendered ahead at it (once the
@@ -98,12 +97,11 @@ private:
     enum class State { Rendering, Ready };
     struct Entry {
         State state = State::Rendering;
-        bool waitable = false;  // rendered by a job that raster() waits for
         QImage image;
     };
     static Key keyOf(const QString& image, QSizeF size, qreal dpr);
     QImage render(const QString& image, QSizeF size, qreal dpr);
-    bool claim(const Key& key, bool waitable);
+    bool claim(const Key& key);
     void publish(const Key& key, const QImage& img);
     QThreadPool* pool(bool soon);
 

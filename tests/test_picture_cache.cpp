@@ -181,6 +181,24 @@ private slots:
         QCOMPARE(cache.counts().parses, int(all.size()));
     }
 
+    // Windows asking for pictures while the low-priority workers render them:
+    // a picture a worker has in hand is waited for, one not yet started is
+    // rendered on the spot and skipped by its worker; each is rendered once.
+    void pictureInHandIsWaitedFor()
+    {
+        RasterCache& cache = RasterCache::instance();
+        const std::vector<PictureJob> all = everyPicture();
+        for (int dpr : {1, 2}) {
+            cache.clear();
+            cache.renderAhead(all, dpr);
+            for (const PictureJob& j : all)
+                QVERIFY2(!cache.raster(j.image, j.size, dpr).isNull(), qPrintable(j.image));
+            cache.waitForWorkers();
+            QCOMPARE(cache.counts().rasters, int(all.size()));
+            QCOMPARE(cache.counts().parses, int(all.size()));
+        }
+    }
+
     // A picture drawn from the cache is the artwork rendered at its size,
     // placed at whole device pixels: never resampled, never shifted.
     void drawnAsRenderedDirectly_data()
