@@ -32,7 +32,7 @@ class FoundationMarkingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // ---- Navigation, from the handler tables, with real clicks ----
+    // ---- Navigation, with real clicks ----
 
     void navigation_data()
     {

@@ -3,18 +3,10 @@
 // its step link shows: Form5 (profile boards) with its top view Form7, Form6
 // (strings) with its top view Form8, and Form9 (trenches).
 //
-// How a chapter page is written (the pattern the other chapters follow):
-// - one make function per window, its elements in drawing order (first on
-//   top), transcribed row by row from the page's table, with the element's
-//   role in a comment where the table gives one;
-// - long texts as functions that join their sentences and runs of blanks, each
-//   piece with its given length; every run that acts as a line break
-//   was tuned with the program's own layout, so that the next sentence starts
-//   at the left edge of a new line (tests/test_foundation_setting_out.cpp
-//   checks it again);
-// - handlers as steps(...) in their given order, bound after the elements;
-// - artwork under assets/art/foundation/, drawn in each picture's own pixels
-//   with every leader line's end point on the detail it names.
+// Long texts join their sentences and runs of blanks; every run that acts as
+// a line break was tuned with the program's own layout, so that the next
+// sentence starts at the left edge of a new line
+// (tests/test_foundation_setting_out.cpp checks it again).
 #include "engine/registry.h"
 #include "kit/chapter.h"
 

@@ -13,67 +13,19 @@ prog=${1:?path to the ouvrix binary}
 build=${2:?build folder}
 main_title="Ouvrix mur de clôture"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-skip() {
-  echo "skipped: $*"
-  exit 77
-}
+source "$(dirname "$0")/x_session.sh"
 
 command -v Xvfb >/dev/null || skip "Xvfb is missing (package xvfb)"
 command -v xdotool >/dev/null || skip "xdotool is missing (package xdotool)"
 command -v xwininfo >/dev/null || skip "xwininfo is missing (package x11-utils)"
 [ -x "$prog" ] || fail "no program at $prog"
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 2' INT TERM HUP
+start_x_server
+# The main window's client area stands at (330, 1620) twips, that is
+# (134, 192) on the screen; its background is clicked a few pixels in.
+background_x=$((origin_x + 22 + 4)) background_y=$((origin_y + 108 + 4))
 
-wait_for() {
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# At 1024 x 768 the design screen starts at (112, 84); the main window's
-# client area at (330, 1620) twips, that is (134, 192) on the screen.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 50 test -s "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-background_x=$((112 + 22 + 4)) background_y=$((84 + 108 + 4))
-
-export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$work"
-unset WAYLAND_DISPLAY
-echo "leak:libdbus-1.so" >"$work/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
-
-windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | sort; }
-main_window() {
-  local w
-  main=""
-  for w in $(windows); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$main_title" ] && main=$w
-  done
-  [ -n "$main" ]
-}
-
-"$prog" >"$work/program.log" 2>&1 &
-app_pid=$!
-wait_for 100 main_window || { cat "$work/program.log" >&2; fail "the main window did not appear"; }
+start_program
 sleep 0.5
 
 # The keys that reach a leaf: Alt selects the bar's first item, Right moves
