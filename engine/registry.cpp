@@ -107,6 +107,8 @@ Registry::~Registry()
         w->view_.reset();
     }
     list_.clear();
+    if (host_)
+        host_->registryGone();
 }
 
 void Registry::addDefinition(PageDef def)

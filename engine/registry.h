@@ -35,6 +35,9 @@ public:
     virtual void processPendingEvents() = 0;
     virtual void messageBox(const QString& text) = 0;  // modal, OK only
     virtual void quit() = 0;
+    // The registry is going with its definitions: nothing made from them
+    // may be kept.
+    virtual void registryGone() {}
 };
 
 // Prints one window as one sheet; false when the sheet failed. A print list

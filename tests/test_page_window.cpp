@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -345,6 +346,125 @@ private slots:
         QVERIFY(plain > 0);
         QVERIFY(darkPixels(QString::fromUtf8("Mur \xF0\x9F\xA7\xB1 12")) >= plain);
         QVERIFY(darkPixels(QString("Mur ") + QChar(0xD83E) + " 12") >= plain);  // a lone half
+    }
+    // A window unloaded is kept hidden for the next instance of its
+    // definition, which must find it as a window made for it: each row
+    // leaves one kind of state behind in the former instance.
+    void keptWindowComesBackAsNew_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("typed text and its undo history") << "type";
+        QTest::newRow("selected text") << "select";
+        QTest::newRow("a written caption") << "caption";
+        QTest::newRow("focus on the last button") << "focus";
+        QTest::newRow("a button held down") << "down";
+        QTest::newRow("moved by hand") << "move";
+        QTest::newRow("a link's cursor") << "cursor";
+    }
+    void keptWindowComesBackAsNew()
+    {
+        QFETCH(QString, leave);
+        QApplication::setCursorFlashTime(0);  // a steady caret, for the pixels
+        QStringList clicks;
+        oxtest::Program prog;
+        prog.reg.addDefinition(pointerFixture(clicks));
+        auto shot = [&prog] {
+            PageWindow* p = prog.page("Form90");
+            QApplication::setActiveWindow(p);
+            QImage img(p->size(), QImage::Format_ARGB32_Premultiplied);
+            p->render(&img);
+            return img;
+        };
+        prog.reg.show("Form90");
+        PageWindow* first = prog.page("Form90");
+        const QRect place = first->geometry();
+        const QImage fresh = shot();
+
+        auto* box = static_cast<QLineEdit*>(first->widgetFor("Text1"));
+        auto* last = static_cast<QPushButton*>(first->widgetFor("Command2"));
+        if (leave == "type" || leave == "select")
+            QTest::keyClicks(box, "12,5");
+        if (leave == "select")
+            box->selectAll();
+        if (leave == "caption")
+            prog.reg.live("Form90")->setCaption("Label2", "autre");
+        if (leave == "focus")
+            last->setFocus();
+        if (leave == "down")
+            last->setDown(true);
+        if (leave == "move")
+            first->move(first->pos() + QPoint(37, 21));
+        if (leave == "cursor")
+            QTest::mouseMove(first->canvas(), QPoint(30, 28));
+        prog.reg.unload("Form90");
+        QCoreApplication::processEvents();  // kept once the event loop is back
+        QCOMPARE(prog.host.pool().count(), 1);
+
+        prog.reg.show("Form90");
+        PageWindow* again = prog.page("Form90");
+        QCOMPARE(again, first);  // the same widgets, shown again
+        QCOMPARE(prog.host.pool().count(), 0);
+        box = static_cast<QLineEdit*>(again->widgetFor("Text1"));
+        QCOMPARE(box->text(), QString());
+        QVERIFY(!box->isUndoAvailable() && !box->hasSelectedText() && !box->isModified());
+        QVERIFY(!last->isDown());
+        QCOMPARE(again->geometry(), place);
+        QCOMPARE(again->canvas()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(again->focusWidget(), again->widgetFor("Command1"));
+        QCOMPARE(shot(), fresh);
+        // Events reach the new instance only.
+        QTest::keyClicks(box, "3");
+        QCOMPARE(prog.reg.live("Form90")->text("Text1"), QString("3"));
+    }
+
+    // A handler that unloads its own window and shows it again gets a new
+    // window: the old one is still running that handler. The pool keeps the
+    // windows unloaded last, and nothing once the registry is gone.
+    void whatThePoolKeeps()
+    {
+        QPointer<PageWindow> kept;
+        {
+            oxtest::Program prog;
+            PageDef d;
+            d.name = "Form91";
+            d.caption = "again";
+            d.client = {0, 0, 3000, 3000};
+            d.elements = {button("Command1", {300, 300, 1335, 375}, "Encore")};
+            d.onClick("Command1", [](Call& c) {
+                c.unload("Form91");
+                c.show("Form91");
+            });
+            prog.reg.addDefinition(d);
+            for (int i = 0; i < WindowPool::kMax + 2; ++i) {
+                PageDef p;
+                p.name = QString("Form%1").arg(70 + i);
+                p.caption = p.name;
+                p.client = {0, 0, 3000, 3000};
+                prog.reg.addDefinition(p);
+            }
+            prog.reg.show("Form91");
+            QPointer<PageWindow> before = prog.page("Form91");
+            prog.click("Form91", "Command1");
+            QVERIFY(before && prog.page("Form91") && prog.page("Form91") != before.data());
+            QVERIFY(!before->isVisible() && !before->live());
+
+            std::vector<QPointer<PageWindow>> windows;
+            for (int i = 0; i < WindowPool::kMax + 2; ++i) {
+                const QString n = QString("Form%1").arg(70 + i);
+                prog.reg.show(n);
+                windows.emplace_back(prog.page(n));
+                prog.reg.unload(n);
+            }
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(prog.host.pool().count(), WindowPool::kMax);
+            // Form91's old window and the first two pages went; the last stay.
+            QVERIFY(!before && !windows[0] && !windows[1]);
+            for (size_t i = 2; i < windows.size(); ++i)
+                QVERIFY(windows[i]);
+            kept = windows.back();
+        }
+        QVERIFY(!kept);
     }
 };
 

@@ -15,11 +15,15 @@ using namespace ox;
 
 namespace {
 
-// The window of a page with pictures, drawn as the screen draws it.
-QImage renderWindow(oxtest::Program& prog, const QString& name, int dpr)
+// The window of a page with pictures, drawn as the screen draws it. Active
+// is the state it reaches once the window system has answered (a window
+// kept hidden since its former instance may already be the active one).
+QImage renderWindow(oxtest::Program& prog, const QString& name, int dpr, bool active = false)
 {
     prog.reg.show(name);
     PageWindow* page = prog.page(name);
+    if (active)
+        QApplication::setActiveWindow(page);
     QImage img(page->size() * dpr, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(dpr);
     page->render(&img);
@@ -46,6 +50,7 @@ class PictureCacheTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QApplication::setCursorFlashTime(0); }  // a steady caret
     void init()
     {
         RasterCache::instance().setRenderAheadOnScreen(false);
@@ -92,12 +97,12 @@ private slots:
         LayerCache::instance().clear();
         oxtest::Program prog;
         prog.start();
-        const QImage fresh = renderWindow(prog, name, dpr);
+        const QImage fresh = renderWindow(prog, name, dpr, true);
         unload(prog, name);
         QCOMPARE(LayerCache::instance().count(), 0);  // painted when the loop is free
         QCoreApplication::processEvents();
         QCOMPARE(LayerCache::instance().count(), 1);
-        QCOMPARE(renderWindow(prog, name, dpr), fresh);
+        QCOMPARE(renderWindow(prog, name, dpr, true), fresh);
         QCOMPARE(LayerCache::instance().count(), 0);
 
         // Other texts: the layer is not drawn, and is gone all the same.

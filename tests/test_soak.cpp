@@ -670,15 +670,16 @@ private:
             views.insert(p);
         }
 
-        // Nothing unloaded is drawn, and once the deferred deletes ran, no
-        // window widget is left over.
+        // Nothing unloaded is drawn, and once the deferred deletes ran, a
+        // window widget left over is one kept for a next instance: hidden
+        // and detached.
         for (QWidget* tl : QApplication::topLevelWidgets())
             if (auto* pw = dynamic_cast<PageWindow*>(tl))
                 SOAK_VERIFY(!pw->isVisible() || views.count(pw), "an unloaded window is still shown: " + pw->def().name);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* tl : QApplication::topLevelWidgets())
-            if (auto* pw = dynamic_cast<PageWindow*>(tl))
-                SOAK_VERIFY(views.count(pw), "a window widget outlived its unload: " + pw->def().name);
+            if (auto* pw = dynamic_cast<PageWindow*>(tl); pw && !views.count(pw))
+                SOAK_VERIFY(!pw->isVisible() && !pw->live(), "a window widget outlived its unload: " + pw->def().name);
 
         // The print sheets hold what their calculators last wrote.
         for (const Twins& t : twins_) {

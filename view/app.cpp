@@ -6,6 +6,7 @@
 #include "engine/registry.h"
 #include "view/pagewindow.h"
 #include "view/printer.h"
+#include "view/style.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,6 +23,7 @@ void setupApplication(QApplication& app)
     // No application-wide window icon: every window without one of its own
     // would take it, and a window manager draws it in the title bar.
     app.setQuitOnLastWindowClosed(false);
+    app.setStyle(new PageStyle);
     loadEmbeddedFonts();
     // Qt's own texts (context menus, message-box buttons) in French.
     static QTranslator qt;

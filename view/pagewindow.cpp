@@ -28,7 +28,13 @@ namespace {
 
 class View : public WindowView {
 public:
-    explicit View(LiveWindow& w) : window_(new PageWindow(w)) {}
+    View(LiveWindow& w, WindowPool& pool) : pool_(&pool)
+    {
+        PageWindow* kept = pool.take(w.def());
+        if (kept)
+            kept->attach(w);
+        window_ = kept ? kept : new PageWindow(w);
+    }
     ~View() override
     {
         if (window_)
@@ -71,16 +77,18 @@ public:
     {
         if (!window_)
             return;
-        // Off the screen at once; freed by the event loop, since one of the
-        // window's own handlers may still be running.
+        // Off the screen at once; kept for the next instance once the event
+        // loop is back, since one of the window's own handlers may still be
+        // running.
         window_->detach();
         window_->hide();
-        window_->deleteLater();
+        pool_->release(window_);
         window_ = nullptr;
     }
 
 private:
     QPointer<PageWindow> window_;
+    WindowPool* pool_;
 };
 
 QString menuText(const QString& caption)
@@ -209,9 +217,16 @@ void PageTitleBar::paintEvent(QPaintEvent*)
     const bool active = owner_->isActiveWindow();
     p.fillRect(rect(), active ? QColor(0, 0, 128) : QColor(128, 128, 128));
     p.setPen(active ? QColor(255, 255, 255) : QColor(192, 192, 192));
+    // The caption is laid out once per window; each paint only draws it.
     const QRect text = rect().adjusted(3, 0, -3, 0);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fontMetrics().elidedText(owner_->def().caption, Qt::ElideRight, text.width()));
+    if (caption_.text().isEmpty()) {
+        caption_.setText(fontMetrics().elidedText(owner_->def().caption, Qt::ElideRight, text.width()));
+        caption_.setTextFormat(Qt::PlainText);
+        caption_.setPerformanceHint(QStaticText::AggressiveCaching);
+        caption_.prepare(QTransform(), font());
+    }
+    p.setFont(font());
+    p.drawStaticText(QPointF(text.left(), text.top() + (text.height() - caption_.size().height()) / 2.0), caption_);
 }
 
 void PageTitleBar::mousePressEvent(QMouseEvent* e)
@@ -242,10 +257,36 @@ void PageTitleBar::mouseReleaseEvent(QMouseEvent* e)
 // A double click on the title bar neither maximises nor restores anything.
 void PageTitleBar::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
+PageBorder::PageBorder(QWidget* window) : QWidget(window) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void PageBorder::paintEvent(QPaintEvent*)
+{
+    // The whole window's border, two pixels, drawn as filled rows and
+    // columns so that it stays sharp at any pixel ratio; this side shows
+    // its own part of it.
+    QPainter p(this);
+    p.translate(-pos());
+    const int w = parentWidget()->width(), h = parentWidget()->height();
+    auto edge = [&p](const QRect& outer, const QColor& light, const QColor& dark) {
+        p.fillRect(QRect(outer.left(), outer.top(), outer.width(), 1), light);
+        p.fillRect(QRect(outer.left(), outer.top(), 1, outer.height()), light);
+        p.fillRect(QRect(outer.left(), outer.bottom(), outer.width(), 1), dark);
+        p.fillRect(QRect(outer.right(), outer.top(), 1, outer.height()), dark);
+    };
+    edge(QRect(0, 0, w, h), QColor(223, 223, 223), Qt::black);
+    edge(QRect(1, 1, w - 2, h - 2), Qt::white, QColor(128, 128, 128));
+}
+
 PageCanvas::PageCanvas(PageWindow* owner) : QWidget(owner), owner_(owner)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PageCanvas::resetPointer()
+{
+    pressed_ = -2;
+    unsetCursor();
 }
 
 void PageCanvas::paintEvent(QPaintEvent*)
@@ -316,6 +357,9 @@ PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def(
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
     setWindowTitle(def_.caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The border, title strip, menu bar and canvas cover the whole window:
+    // there is no background to fill first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // No title bar shows it: the icon is there for a task bar or switcher.
     if (def_.appIcon)
         setWindowIcon(appIcon());
@@ -339,18 +383,61 @@ PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def(
 
     // The frame above the client area is the menu bar at the height it is
     // drawn, fixed here so that the layout cannot give it another one.
-    int mb = 0;
     if (menuBar_) {
         const int h = menuBar_->heightForWidth(client.width());
-        mb = qMax(menuBar_->minimumHeight(), h > 0 ? h : menuBar_->sizeHint().height());
-        menuBar_->setFixedHeight(mb);
+        menuBar_->setFixedHeight(qMax(menuBar_->minimumHeight(), h > 0 ? h : menuBar_->sizeHint().height()));
     }
+    placeAtDefinedPosition();
+}
+
+void PageWindow::placeAtDefinedPosition()
+{
     // Border, title bar and menu bar stand outside the client rectangle.
-    const int above = frame_ + (titleBar_ ? titleBar_->height() : 0) + mb;
+    const QSize client = canvas_->size();
+    const int above = frame_ + (titleBar_ ? titleBar_->height() : 0) + (menuBar_ ? menuBar_->height() : 0);
     const QPoint o = designOrigin();
     const QPoint clientPos(o.x() + qRound(toPixels(def_.client.left)), o.y() + qRound(toPixels(def_.client.top)));
-    setGeometry(QRect(clientPos - QPoint(frame_, above),
-                      QSize(client.width() + 2 * frame_, client.height() + above + frame_)));
+    const QSize size(client.width() + 2 * frame_, client.height() + above + frame_);
+    setGeometry(QRect(clientPos - QPoint(frame_, above), size));
+    // The border's four sides: top and bottom across, left and right between.
+    if (borders_.empty())
+        for (int i = 0; i < 4; ++i)
+            borders_.push_back(new PageBorder(this));
+    const int w = size.width(), h = size.height();
+    borders_[0]->setGeometry(0, 0, w, frame_);
+    borders_[1]->setGeometry(0, h - frame_, w, frame_);
+    borders_[2]->setGeometry(0, frame_, frame_, h - 2 * frame_);
+    borders_[3]->setGeometry(w - frame_, frame_, frame_, h - 2 * frame_);
+}
+
+void PageWindow::attach(LiveWindow& w)
+{
+    Q_ASSERT(!live_ && &w.def() == &def_);
+    live_ = &w;
+    painted_ = false;
+    firstTexts_.clear();
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        if (auto* t = qobject_cast<QLineEdit*>(widgets_[i])) {
+            // setText also clears the undo history, the selection and the
+            // modified flag; a box left as it was made needs none of it.
+            const QString& s = w.stateText(int(i));
+            if (t->text() != s || t->isModified() || t->isUndoAvailable() || t->isRedoAvailable() ||
+                t->hasSelectedText() || t->cursorPosition() != s.size())
+                t->setText(s);
+        } else if (auto* b = qobject_cast<QPushButton*>(widgets_[i])) {
+            b->setDown(false);
+            b->setText(w.stateText(int(i)));
+        }
+    }
+    if (menuBar_)
+        menuBar_->setActiveAction(nullptr);
+    canvas_->resetPointer();
+    if (titleBar_)
+        titleBar_->resetPointer();
+    setWindowState(Qt::WindowNoState);
+    placeAtDefinedPosition();
 }
 
 PageWindow::~PageWindow() = default;
@@ -518,22 +605,6 @@ void PageWindow::closeEvent(QCloseEvent* e)
         reg.unload(def_.name);
 }
 
-void PageWindow::paintEvent(QPaintEvent*)
-{
-    // A raised border of two pixels around the whole window, drawn as
-    // filled rows and columns so that it stays sharp at any pixel ratio.
-    QPainter p(this);
-    const int w = width(), h = height();
-    auto edge = [&p](const QRect& outer, const QColor& light, const QColor& dark) {
-        p.fillRect(QRect(outer.left(), outer.top(), outer.width(), 1), light);
-        p.fillRect(QRect(outer.left(), outer.top(), 1, outer.height()), light);
-        p.fillRect(QRect(outer.left(), outer.bottom(), outer.width(), 1), dark);
-        p.fillRect(QRect(outer.right(), outer.top(), 1, outer.height()), dark);
-    };
-    edge(QRect(0, 0, w, h), QColor(223, 223, 223), Qt::black);
-    edge(QRect(1, 1, w - 2, h - 2), Qt::white, QColor(128, 128, 128));
-}
-
 void PageWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange && titleBar_)
@@ -549,13 +620,57 @@ void PageWindow::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
 }
 
+PageWindow* WindowPool::take(const PageDef& def)
+{
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+        if (*it && &(*it)->def() == &def) {
+            PageWindow* w = *it;
+            kept_.erase(it);
+            return w;
+        }
+    return nullptr;
+}
+
+void WindowPool::release(PageWindow* w)
+{
+    pending_.emplace_back(w);
+    QTimer::singleShot(0, &context_, [this, p = QPointer<PageWindow>(w)] {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), p), pending_.end());
+        if (p)
+            keep(p);
+    });
+}
+
+void WindowPool::keep(PageWindow* w)
+{
+    // A window shown again in the meantime, or already kept, stays as it is.
+    if (w->live() || std::find(kept_.begin(), kept_.end(), w) != kept_.end())
+        return;
+    kept_.erase(std::remove(kept_.begin(), kept_.end(), nullptr), kept_.end());
+    kept_.emplace_back(w);
+    while (int(kept_.size()) > kMax) {
+        if (kept_.front())
+            kept_.front()->deleteLater();
+        kept_.erase(kept_.begin());
+    }
+}
+
+void WindowPool::clear()
+{
+    for (const auto* list : {&kept_, &pending_})
+        for (const QPointer<PageWindow>& w : *list)
+            delete w.data();
+    kept_.clear();
+    pending_.clear();
+}
+
 PageWindow* pageWindowOf(const LiveWindow& w)
 {
     auto* v = dynamic_cast<View*>(w.view());
     return v ? v->window() : nullptr;
 }
 
-std::unique_ptr<WindowView> QtViewHost::createView(LiveWindow& w) { return std::make_unique<View>(w); }
+std::unique_ptr<WindowView> QtViewHost::createView(LiveWindow& w) { return std::make_unique<View>(w, pool_); }
 
 void QtViewHost::processPendingEvents() { QCoreApplication::processEvents(); }
 

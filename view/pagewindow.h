@@ -6,6 +6,7 @@
 #include "engine/registry.h"
 
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 
 #include <vector>
@@ -24,6 +25,7 @@ class PageTitleBar : public QWidget {
 public:
     explicit PageTitleBar(PageWindow* owner);
     static int stripHeight();
+    void resetPointer() { dragging_ = false; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -34,13 +36,26 @@ protected:
 
 private:
     PageWindow* owner_;
+    QStaticText caption_;    // the elided caption, laid out at the first paint
     bool dragging_ = false;  // moving the window by hand
     QPoint grab_;            // pointer minus window position at the press
+};
+
+// One side of the raised border around a window. The four sides are
+// widgets of their own, so that each paints through a plain rectangle and
+// the window itself, wholly covered, paints nothing.
+class PageBorder : public QWidget {
+public:
+    explicit PageBorder(QWidget* window);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 class PageCanvas : public QWidget {
 public:
     explicit PageCanvas(PageWindow* owner);
+    void resetPointer();  // no press in progress, the arrow cursor
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -68,6 +83,10 @@ public:
 
     void updateElement(int index);
     void detach();  // the window was unloaded: no more events to the registry
+    // Shows a new instance of the same definition in this detached, hidden
+    // window: every widget takes the instance's state and the window its
+    // defined place, as a window made for it would.
+    void attach(LiveWindow& w);
     void clickTarget(int index);  // -1: the window itself
 
     // Where the design area's top-left corner stands on the screen.
@@ -76,11 +95,11 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void closeEvent(QCloseEvent*) override;
-    void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent*) override;
 
 private:
     bool titled() const { return !def_.caption.isEmpty(); }
+    void placeAtDefinedPosition();
     void buildMenus();
     void buildWidgets();
 
@@ -97,15 +116,41 @@ private:
     std::vector<QString> firstTexts_;
     qreal firstDpr_ = 1;
     int frame_ = 2;  // raised border drawn around the whole window
+    std::vector<PageBorder*> borders_;
     friend class PageCanvas;
+};
+
+// Windows of unloaded instances, hidden and detached, kept for the next
+// instance of their definition: making a page's widgets costs several times
+// more than showing them. A window is kept only once the event loop is back
+// (none of its handlers still runs), and at most kMax of them, the windows
+// unloaded last.
+class WindowPool {
+public:
+    static constexpr int kMax = 6;
+    ~WindowPool() { clear(); }
+    PageWindow* take(const PageDef& def);  // nullptr: none kept
+    void release(PageWindow* w);           // unloaded: kept once the event loop is back
+    void clear();                          // deletes every window kept or to be kept
+    int count() const { return int(kept_.size()); }
+
+private:
+    void keep(PageWindow* w);
+    std::vector<QPointer<PageWindow>> kept_, pending_;  // oldest first
+    QObject context_;  // the pending keeps go with the pool
 };
 
 class QtViewHost : public ViewHost {
 public:
     std::unique_ptr<WindowView> createView(LiveWindow& w) override;
+    WindowPool& pool() { return pool_; }
     void processPendingEvents() override;
     void messageBox(const QString& text) override;
     void quit() override;
+    void registryGone() override { pool_.clear(); }
+
+private:
+    WindowPool pool_;
 };
 
 // The cursor picture of a cursor kind (32 x 32, hot spot at the centre).

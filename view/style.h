@@ -1,0 +1,25 @@
+// The program's widget style: Qt's Fusion with the flat, bevelled look of
+// the pages' own border and title strip for text boxes and menu bars. These
+// are drawn with filled rows and columns only, which stays sharp at any
+// pixel ratio and costs a fraction of Fusion's antialiased rounded frames
+// (a calculator has up to 31 text boxes).
+#pragma once
+
+#include <QProxyStyle>
+
+namespace ox {
+
+class PageStyle : public QProxyStyle {
+public:
+    PageStyle();
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w = nullptr) const override;
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w = nullptr) const override;
+};
+
+// A sunken field of two pixels on each side: dark above and to the left,
+// light below and to the right.
+void drawSunkenFrame(QPainter& p, const QRect& r);
+
+}  // namespace ox
