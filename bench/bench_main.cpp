@@ -67,11 +67,14 @@ struct Program {
         ox::LiveWindow* w = reg->live(n);
         return w ? ox::pageWindowOf(*w) : nullptr;
     }
-    // Once the rasters rendered ahead after the first paint are ready.
+    // Once the work done ahead after the first paint is over: the rasters
+    // rendered on the workers, the windows made on the event loop.
     void waitForRasters()
     {
         QCoreApplication::processEvents();
         ox::RasterCache::instance().waitForWorkers();
+        while (host.pool().preparing())
+            QCoreApplication::processEvents();
     }
     QStringList windows() const
     {

@@ -262,16 +262,21 @@ PageBorder::PageBorder(QWidget* window) : QWidget(window) { setAttribute(Qt::WA_
 void PageBorder::paintEvent(QPaintEvent*)
 {
     // The whole window's border, two pixels, drawn as filled rows and
-    // columns so that it stays sharp at any pixel ratio; this side shows
-    // its own part of it.
+    // columns so that it stays sharp at any pixel ratio, in the order that
+    // settles the corners; this side fills only what falls on it.
     QPainter p(this);
-    p.translate(-pos());
+    const QRect mine = geometry();
     const int w = parentWidget()->width(), h = parentWidget()->height();
-    auto edge = [&p](const QRect& outer, const QColor& light, const QColor& dark) {
-        p.fillRect(QRect(outer.left(), outer.top(), outer.width(), 1), light);
-        p.fillRect(QRect(outer.left(), outer.top(), 1, outer.height()), light);
-        p.fillRect(QRect(outer.left(), outer.bottom(), outer.width(), 1), dark);
-        p.fillRect(QRect(outer.right(), outer.top(), 1, outer.height()), dark);
+    auto fill = [&](const QRect& r, const QColor& c) {
+        const QRect part = r & mine;
+        if (!part.isEmpty())
+            p.fillRect(part.translated(-mine.topLeft()), c);
+    };
+    auto edge = [&](const QRect& outer, const QColor& light, const QColor& dark) {
+        fill(QRect(outer.left(), outer.top(), outer.width(), 1), light);
+        fill(QRect(outer.left(), outer.top(), 1, outer.height()), light);
+        fill(QRect(outer.left(), outer.bottom(), outer.width(), 1), dark);
+        fill(QRect(outer.right(), outer.top(), 1, outer.height()), dark);
     };
     edge(QRect(0, 0, w, h), QColor(223, 223, 223), Qt::black);
     edge(QRect(1, 1, w - 2, h - 2), Qt::white, QColor(128, 128, 128));
@@ -317,12 +322,14 @@ void PageCanvas::paintEvent(QPaintEvent*)
             qFuzzyCompare(t.m22(), dpr) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy())) {
             p.drawImage(QPointF(0, 0), layer);
             RasterCache::instance().screenPainted(devicePixelRatioF());
+            owner_->painted();
             return;
         }
     }
     paintPage(p, def, owner_->live(), PaintTarget::Screen, owner_->pictures(), dpr);
     // The first paint on a screen of a new ratio renders every picture ahead for it.
     RasterCache::instance().screenPainted(devicePixelRatioF());
+    owner_->painted();
 }
 
 void PageCanvas::mousePressEvent(QMouseEvent* e)
@@ -348,7 +355,9 @@ void PageCanvas::mouseMoveEvent(QMouseEvent* e)
     setCursor(cursorFor(k));
 }
 
-PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def())
+PageWindow::PageWindow(LiveWindow& w) : PageWindow(w.def()) { live_ = &w; }
+
+PageWindow::PageWindow(const PageDef& def) : QWidget(nullptr), live_(nullptr), def_(def)
 {
     // The window manager draws nothing around a page: many of them put boxes
     // and an icon in any title bar of their own, whatever the window asks.
@@ -408,6 +417,35 @@ void PageWindow::placeAtDefinedPosition()
     borders_[1]->setGeometry(0, h - frame_, w, frame_);
     borders_[2]->setGeometry(0, frame_, frame_, h - 2 * frame_);
     borders_[3]->setGeometry(w - frame_, frame_, frame_, h - 2 * frame_);
+}
+
+void PageWindow::warmUp()
+{
+    // The page painted once, off the screen, where its pictures' rasters are
+    // ready: this loads the font sizes and glyphs its first paint needs.
+    const qreal dpr = devicePixelRatioF();
+    for (const Element& e : def_.elements)
+        if (e.kind == Kind::Picture && !e.image.isEmpty() &&
+            !RasterCache::instance().isReady(e.image, pictureImageRect(e).size(), dpr))
+            return;
+    std::vector<QString> texts;
+    texts.reserve(def_.elements.size());
+    for (const Element& e : def_.elements)
+        texts.push_back(e.kind == Kind::TextBox || e.kind == Kind::Button ? QString() : e.caption);
+    QImage scratch(canvas_->size() * dpr, QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(dpr);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintPage(p, def_, texts, PaintTarget::Screen, pictures_, dpr);
+}
+
+void PageWindow::painted()
+{
+    // Windows are made ahead once the first window is on the screen.
+    if (live_)
+        if (auto* host = dynamic_cast<QtViewHost*>(live_->registry().host()))
+            host->firstPaint(live_->registry());
 }
 
 void PageWindow::attach(LiveWindow& w)
@@ -622,13 +660,54 @@ void PageWindow::changeEvent(QEvent* e)
 
 PageWindow* WindowPool::take(const PageDef& def)
 {
-    for (auto it = kept_.begin(); it != kept_.end(); ++it)
-        if (*it && &(*it)->def() == &def) {
-            PageWindow* w = *it;
-            kept_.erase(it);
-            return w;
-        }
+    for (auto* list : {&kept_, &prepared_})
+        for (auto it = list->begin(); it != list->end(); ++it)
+            if (*it && &(*it)->def() == &def) {
+                PageWindow* w = *it;
+                list->erase(it);
+                return w;
+            }
     return nullptr;
+}
+
+namespace {
+bool gPrepareAhead = true;
+}
+
+void WindowPool::setPrepareAhead(bool on) { gPrepareAhead = on; }
+bool WindowPool::prepareAhead() { return gPrepareAhead; }
+
+bool WindowPool::has(const PageDef& def) const
+{
+    for (const auto* list : {&kept_, &pending_, &prepared_})
+        for (const QPointer<PageWindow>& w : *list)
+            if (w && &w->def() == &def)
+                return true;
+    return false;
+}
+
+void WindowPool::prepare(std::vector<const PageDef*> defs)
+{
+    const bool idle = toPrepare_.empty();
+    toPrepare_.insert(toPrepare_.end(), defs.begin(), defs.end());
+    if (idle && !toPrepare_.empty())
+        QTimer::singleShot(0, &context_, [this] { prepareNext(); });
+}
+
+void WindowPool::prepareNext()
+{
+    if (toPrepare_.empty())
+        return;
+    const PageDef* def = toPrepare_.front();
+    toPrepare_.erase(toPrepare_.begin());
+    if (!has(*def)) {
+        auto* w = new PageWindow(*def);
+        prepared_.emplace_back(w);
+        w->warmUp();
+    }
+    // One window per pass: the events in between are not kept waiting.
+    if (!toPrepare_.empty())
+        QTimer::singleShot(0, &context_, [this] { prepareNext(); });
 }
 
 void WindowPool::release(PageWindow* w)
@@ -657,11 +736,13 @@ void WindowPool::keep(PageWindow* w)
 
 void WindowPool::clear()
 {
-    for (const auto* list : {&kept_, &pending_})
+    for (const auto* list : {&kept_, &pending_, &prepared_})
         for (const QPointer<PageWindow>& w : *list)
             delete w.data();
     kept_.clear();
     pending_.clear();
+    prepared_.clear();
+    toPrepare_.clear();
 }
 
 PageWindow* pageWindowOf(const LiveWindow& w)
@@ -671,6 +752,21 @@ PageWindow* pageWindowOf(const LiveWindow& w)
 }
 
 std::unique_ptr<WindowView> QtViewHost::createView(LiveWindow& w) { return std::make_unique<View>(w, pool_); }
+
+void QtViewHost::firstPaint(Registry& reg)
+{
+    if (painted_)
+        return;
+    painted_ = true;
+    if (!WindowPool::prepareAhead())
+        return;
+    // Every window the user can open; the print sheets are never shown.
+    std::vector<const PageDef*> defs;
+    for (const QString& n : reg.definitionNames())
+        if (const PageDef& d = reg.definition(n); d.kind != WindowKind::PrintSheet && !reg.live(n))
+            defs.push_back(&d);
+    pool_.prepare(std::move(defs));
+}
 
 void QtViewHost::processPendingEvents() { QCoreApplication::processEvents(); }
 

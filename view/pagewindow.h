@@ -71,6 +71,9 @@ private:
 class PageWindow : public QWidget {
 public:
     PageWindow(LiveWindow& w);
+    // A window made ahead for the first instance of a definition: hidden,
+    // detached until attach().
+    explicit PageWindow(const PageDef& def);
     ~PageWindow() override;
 
     LiveWindow* live() const { return live_; }
@@ -87,6 +90,8 @@ public:
     // window: every widget takes the instance's state and the window its
     // defined place, as a window made for it would.
     void attach(LiveWindow& w);
+    void painted();  // the canvas was painted
+    void warmUp();   // paints the page once off the screen
     void clickTarget(int index);  // -1: the window itself
 
     // Where the design area's top-left corner stands on the screen.
@@ -125,6 +130,10 @@ private:
 // more than showing them. A window is kept only once the event loop is back
 // (none of its handlers still runs), and at most kMax of them, the windows
 // unloaded last.
+//
+// After the first paint, a window is also made ahead, hidden and never
+// shown (so without a backing store), for every definition that has none,
+// one per pass of the event loop, so that a first opening only shows it.
 class WindowPool {
 public:
     static constexpr int kMax = 6;
@@ -133,11 +142,22 @@ public:
     void release(PageWindow* w);           // unloaded: kept once the event loop is back
     void clear();                          // deletes every window kept or to be kept
     int count() const { return int(kept_.size()); }
+    // Makes windows ahead for these definitions, from the event loop.
+    void prepare(std::vector<const PageDef*> defs);
+    bool preparing() const { return !toPrepare_.empty(); }
+    int preparedCount() const { return int(prepared_.size()); }
+    // Whether windows are made ahead at all (on by default).
+    static void setPrepareAhead(bool on);
+    static bool prepareAhead();
 
 private:
     void keep(PageWindow* w);
+    void prepareNext();
+    bool has(const PageDef& def) const;
     std::vector<QPointer<PageWindow>> kept_, pending_;  // oldest first
-    QObject context_;  // the pending keeps go with the pool
+    std::vector<QPointer<PageWindow>> prepared_;         // made ahead, never shown
+    std::vector<const PageDef*> toPrepare_;
+    QObject context_;  // the pending keeps and makes go with the pool
 };
 
 class QtViewHost : public ViewHost {
@@ -148,9 +168,12 @@ public:
     void messageBox(const QString& text) override;
     void quit() override;
     void registryGone() override { pool_.clear(); }
+    // A window of this registry was painted on the screen for the first time.
+    void firstPaint(Registry& reg);
 
 private:
     WindowPool pool_;
+    bool painted_ = false;
 };
 
 // The cursor picture of a cursor kind (32 x 32, hot spot at the centre).
