@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <map>
+
+#include <dlfcn.h>
 
 namespace ox {
 
@@ -85,6 +88,16 @@ const QByteArray& faceData(const QString& file)
     }
     return *it;
 }
+
+// Qt's font database reads the system's font configuration (fontconfig's
+// files and caches) on its first use, some 7 ms at start-up. The library is
+// already loaded with Qt's, so it is read on a thread of its own from the
+// start of the process, while the application object is being made;
+// loadEmbeddedFonts() waits for it. Where Qt uses no fontconfig, nothing is done.
+const std::future<void> fontConfigRead = std::async(std::launch::async, [] {
+    if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+        init();
+});
 
 const QRawFont& rawFontFor(const FontSpec& fs, double px)
 {
@@ -191,6 +204,7 @@ double FontMetrics::textWidth(const QString& s) const
 
 void loadEmbeddedFonts()
 {
+    fontConfigRead.wait();
     for (const char* f : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
                           ":/fonts/LiberationSans-Italic.ttf", ":/fonts/LiberationSans-BoldItalic.ttf"})
         QFontDatabase::addApplicationFontFromData(faceData(QString::fromLatin1(f)));
