@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QResource>
 
 #include <algorithm>
 #include <array>
@@ -80,10 +81,18 @@ const QByteArray& faceData(const QString& file)
     static QHash<QString, QByteArray> cache;
     auto it = cache.find(file);
     if (it == cache.end()) {
-        QFile f(file);
+        // The faces are compiled in uncompressed: their bytes are used where
+        // they lie in the program, not copied (1.6 MB, some 400 pages, at
+        // start-up); only the parts that are read are paged in.
         QByteArray data;
-        if (f.open(QIODevice::ReadOnly))
-            data = f.readAll();
+        const QResource r(file);
+        if (r.isValid() && r.compressionAlgorithm() == QResource::NoCompression) {
+            data = QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), qsizetype(r.size()));
+        } else {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly))
+                data = f.readAll();
+        }
         it = cache.insert(file, data);
     }
     return *it;
