@@ -6,11 +6,15 @@
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QResource>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <map>
+
+#include <dlfcn.h>
 
 namespace ox {
 
@@ -77,14 +81,32 @@ const QByteArray& faceData(const QString& file)
     static QHash<QString, QByteArray> cache;
     auto it = cache.find(file);
     if (it == cache.end()) {
-        QFile f(file);
+        // The faces are compiled in uncompressed: their bytes are used where
+        // they lie in the program, not copied (1.6 MB, some 400 pages, at
+        // start-up); only the parts that are read are paged in.
         QByteArray data;
-        if (f.open(QIODevice::ReadOnly))
-            data = f.readAll();
+        const QResource r(file);
+        if (r.isValid() && r.compressionAlgorithm() == QResource::NoCompression) {
+            data = QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), qsizetype(r.size()));
+        } else {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly))
+                data = f.readAll();
+        }
         it = cache.insert(file, data);
     }
     return *it;
 }
+
+// Qt's font database reads the system's font configuration (fontconfig's
+// files and caches) on its first use, some 7 ms at start-up. The library is
+// already loaded with Qt's, so it is read on a thread of its own from the
+// start of the process, while the application object is being made;
+// loadEmbeddedFonts() waits for it. Where Qt uses no fontconfig, nothing is done.
+const std::future<void> fontConfigRead = std::async(std::launch::async, [] {
+    if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+        init();
+});
 
 const QRawFont& rawFontFor(const FontSpec& fs, double px)
 {
@@ -191,6 +213,7 @@ double FontMetrics::textWidth(const QString& s) const
 
 void loadEmbeddedFonts()
 {
+    fontConfigRead.wait();
     for (const char* f : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
                           ":/fonts/LiberationSans-Italic.ttf", ":/fonts/LiberationSans-BoldItalic.ttf"})
         QFontDatabase::addApplicationFontFromData(faceData(QString::fromLatin1(f)));

@@ -9,12 +9,29 @@
 #include "view/style.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
 #include <QTranslator>
 
 namespace ox {
+
+namespace {
+
+// The image-format plug-ins, loaded while the font configuration is still
+// being read on its own thread: reading the style's icons (the menu bar's
+// extension button) asks each of them whether it reads the file, which loads
+// them all, on the main window's way to its first paint.
+void loadImageFormatsAhead()
+{
+    QBuffer none;
+    none.open(QIODevice::ReadOnly);
+    QImageReader(&none).canRead();
+}
+
+}  // namespace
 
 void setupApplication(QApplication& app)
 {
@@ -24,11 +41,14 @@ void setupApplication(QApplication& app)
     // would take it, and a window manager draws it in the title bar.
     app.setQuitOnLastWindowClosed(false);
     app.setStyle(new PageStyle);
-    loadEmbeddedFonts();
+    // What needs no font first, while the font configuration is still being
+    // read on a thread of its own (engine/fonts.cpp).
     // Qt's own texts (context menus, message-box buttons) in French.
     static QTranslator qt;
     if (qt.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qt);
+    loadImageFormatsAhead();
+    loadEmbeddedFonts();
 }
 
 void renderMainWindowPicturesSoon()
