@@ -187,7 +187,10 @@ private slots:
         QCOMPARE(p->windowTitle(), d.caption);
         QCOMPARE(bool(p->titleBar()), titled);
         QCOMPARE(p->titleBar() ? p->titleBar()->children().size() : 0, 0);  // no icon, no box
-        // The icon is for a task bar or switcher, never in a title bar.
+        // The icon is for a task bar or switcher, never in a title bar; it
+        // is set once the window is on the screen.
+        QTRY_COMPARE(!p->windowIcon().isNull(), d.appIcon);
+        QTest::qWait(20);
         QCOMPARE(!p->windowIcon().isNull(), d.appIcon);
 
         const QPoint at = ox::PageWindow::designOrigin() + QPoint(d.client.left / 15, d.client.top / 15);

@@ -369,9 +369,6 @@ PageWindow::PageWindow(const PageDef& def) : QWidget(nullptr), live_(nullptr), d
     // The border, title strip, menu bar and canvas cover the whole window:
     // there is no background to fill first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // No title bar shows it: the icon is there for a task bar or switcher.
-    if (def_.appIcon)
-        setWindowIcon(appIcon());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(frame_, frame_, frame_, frame_);
@@ -442,6 +439,13 @@ void PageWindow::warmUp()
 
 void PageWindow::painted()
 {
+    // No title bar shows the icon: it is there for a task bar or switcher,
+    // and is set once the window is on the screen (reading it costs the
+    // start-up a millisecond).
+    if (def_.appIcon && windowIcon().isNull() && !iconPending_) {
+        iconPending_ = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(appIcon()); });
+    }
     // Windows are made ahead once the first window is on the screen.
     if (live_)
         if (auto* host = dynamic_cast<QtViewHost*>(live_->registry().host()))

@@ -121,6 +121,7 @@ private:
     std::vector<QString> firstTexts_;
     qreal firstDpr_ = 1;
     int frame_ = 2;  // raised border drawn around the whole window
+    bool iconPending_ = false;
     std::vector<PageBorder*> borders_;
     friend class PageCanvas;
 };
