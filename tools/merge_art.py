@@ -42,7 +42,7 @@ GEOMETRY = {"line": {"x1", "y1", "x2", "y2"}, "polyline": {"points"}, "polygon":
             "rect": {"x", "y", "width", "height", "rx", "ry"}, "path": {"d"}}
 STYLE = ("fill", "fill-rule", "fill-opacity", "stroke", "stroke-width", "stroke-linecap", "stroke-linejoin",
          "stroke-miterlimit", "stroke-opacity")
-TILE = 64.0
+TILE = 128.0
 
 
 def fmt(v):
@@ -340,7 +340,7 @@ def merge(text, tile=TILE, exact=False):
     stack = []
 
     def flush():
-        if len(run) == 1 and not run[0].clipped:
+        if len(run) == 1 and not run[0].clipped and len(run[0].units) == 1:
             out.append(run[0].source)
         elif run:
             out.extend(merge_run(run, tile))
