@@ -3,31 +3,34 @@
 
 Each SVG is rewritten into a copy (the sources stay as drawn):
 
-- a run of consecutive sibling shapes (line, polyline, polygon, rect, path)
-  drawn with the same fill and stroke, and with nothing of their own that a
-  merged shape could not carry (transform, opacity, clip, dashes, id,
-  style...), becomes a few <path> elements whose data are the shapes'
-  subpaths one after the other. Within such a run the painting order does
-  not matter (layers of one paint composite alike in any order), so shapes
-  are grouped by place: each merged path stays within a square of TILE
-  pixels, because Qt fills a stroke's outline in bands and a path spread
-  over the whole picture costs it far more than its pieces drawn apart;
-- shapes that could overlap (their bounds, widened by the stroke's reach,
-  meet) are not put in one path: one outline drawn as a union differs from
-  two composited ones in the antialiased pixels where they meet (up to 72
-  levels where the blades of a grass tuft share their root), a filled
-  overlap may change its winding, and Qt strokes a union of crossing
-  outlines more slowly. With --overlap, opaque strokes without fill are
-  merged where they overlap too, to measure that;
 - subpaths of straight segments that run out of the picture are clipped to
   it (widened by the stroke's reach), and shapes wholly outside it are left
-  out: the rasteriser pays for the whole outline of a stroke, seen or not.
+  out: Qt pays for the whole outline of a stroked path, seen or not (the
+  cage bars of the tie-beam pictures ran thousands of pixels out of view);
+- with --merge, a run of consecutive sibling shapes (line, polyline,
+  polygon, rect, path) drawn with the same fill and stroke, and with nothing
+  of their own that a merged shape could not carry (transform, opacity,
+  clip, dashes, id, style...), also becomes a few <path> elements whose data
+  are the shapes' subpaths one after the other. Within such a run the
+  painting order does not matter (layers of one paint composite alike in any
+  order), so shapes are grouped by place, each path within a square of TILE
+  pixels: Qt fills a stroke's outline in bands, and one path spread over the
+  picture costs it more than its pieces drawn apart. Shapes that may overlap
+  (their bounds, widened by the stroke's reach, meet) are not merged: one
+  outline drawn as a union differs from two composited ones where they meet
+  (up to 72 levels where the blades of a grass tuft share their root), and a
+  filled overlap may change its winding; --overlap merges opaque unfilled
+  strokes that overlap too, to measure that.
 
-Usage: tools/merge_art.py [--tile N] [--overlap] [--clip-only] SRC OUT [--qrc FILE PREFIX]
+Merging is left out of the build: Qt draws a <line> of square or flat caps
+on a fast path of its own, while a merged path is stroked as an outline, so
+that what parsing saves, rendering pays back (ouvrix_artbench, all pictures,
+merged against clipped only: about 4 % slower at ratio 1 and at ratio 2).
+
+Usage: tools/merge_art.py [--merge [--tile N] [--overlap]] SRC OUT [--qrc FILE PREFIX]
   SRC  a picture, or a folder whose *.svg are all rewritten into OUT, keeping
        their relative paths (OUT may be SRC: the files are rewritten in place);
-  --qrc FILE PREFIX  also writes a resource list of the copies;
-  --clip-only        clips and leaves out, but merges nothing (to measure).
+  --qrc FILE PREFIX  also writes a resource list of the copies.
 """
 import math
 import os
@@ -326,7 +329,7 @@ def merge_run(run, tile):
     return [f'<path d="{data_of(g[0])}"{attrs}/>' for g in groups]
 
 
-def merge(text, tile=TILE, exact=False):
+def merge(text, tile=math.inf, exact=True):
     vb = re.search(r'<svg\b[^>]*\bviewBox="([^"]*)"', text)
     view = None
     if vb:
@@ -340,7 +343,7 @@ def merge(text, tile=TILE, exact=False):
     stack = []
 
     def flush():
-        if len(run) == 1 and not run[0].clipped and len(run[0].units) == 1:
+        if len(run) == 1 and not run[0].clipped and (len(run[0].units) == 1 or tile == math.inf):
             out.append(run[0].source)
         elif run:
             out.extend(merge_run(run, tile))
@@ -390,16 +393,16 @@ def merge(text, tile=TILE, exact=False):
 
 
 def main(argv):
-    tile, exact = TILE, True
+    tile, exact = math.inf, True  # math.inf: nothing merged
     args = []
     i = 0
     while i < len(argv):
-        if argv[i] == "--tile":
+        if argv[i] == "--merge":
+            tile = TILE if tile == math.inf else tile
+            i += 1
+        elif argv[i] == "--tile":
             tile = float(argv[i + 1])
             i += 2
-        elif argv[i] == "--clip-only":
-            tile = math.inf
-            i += 1
         elif argv[i] == "--overlap":
             exact = False
             i += 1
