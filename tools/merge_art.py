@@ -24,8 +24,11 @@ Each SVG is rewritten into a copy (the sources stay as drawn):
 
 Merging is left out of the build: Qt draws a <line> of square or flat caps
 on a fast path of its own, while a merged path is stroked as an outline, so
-that what parsing saves, rendering pays back (ouvrix_artbench, all pictures,
-merged against clipped only: about 4 % slower at ratio 1 and at ratio 2).
+that what parsing saves, rendering mostly pays back. Measured on every
+picture at ratio 1 and 2 (ouvrix_artbench, callgrind), against the sources:
+clipping alone 9.5 % fewer instructions, clipping and merging 12.6 to 13.3 %
+(one path per picture, unbounded: 9.4 %), and in wall time merging stayed
+within the run-to-run spread of clipping alone, on either side of it.
 
 Usage: tools/merge_art.py [--merge [--tile N] [--overlap]] SRC OUT [--qrc FILE PREFIX]
   SRC  a picture, or a folder whose *.svg are all rewritten into OUT, keeping
