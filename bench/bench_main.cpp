@@ -113,10 +113,41 @@ int child(QApplication& app, const QStringList& args)
     }
     Program prog(app);
     if (mode == "first") {
-        // The first opening of a window in this process.
+        // The first opening of a window in this process: until its first
+        // paint, then until its pictures are drawn too (where they were not
+        // ready, they come in once their rasters are).
         if (args.value(2) == "ready")
             prog.waitForRasters();
-        printf("%.3f\n", prog.open(args.value(1)));
+        QElapsedTimer t;
+        t.start();
+        const double shown = prog.open(args.value(1));
+        ox::PageWindow* page = prog.page(args.value(1));
+        const qreal dpr = page ? page->devicePixelRatioF() : 1;
+        auto complete = [&] {
+            for (const ox::PictureJob& j : ox::picturesOf({&prog.reg->definition(args.value(1))}))
+                if (!ox::RasterCache::instance().isReady(j.image, j.size, dpr))
+                    return false;
+            return true;
+        };
+        if (page && !complete()) {
+            // Until a paint of the window that finds every raster ready.
+            struct DrawnWatch : QObject {
+                std::function<bool()> complete;
+                bool drawn = false;
+                bool eventFilter(QObject*, QEvent* e) override
+                {
+                    if (e->type() == QEvent::Paint && complete())
+                        drawn = true;
+                    return false;
+                }
+            } watch;
+            watch.complete = complete;
+            page->canvas()->installEventFilter(&watch);
+            while (!watch.drawn && t.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            page->canvas()->removeEventFilter(&watch);
+        }
+        printf("%.3f %.3f\n", shown, t.nsecsElapsed() / 1e6);
         return 0;
     }
     prog.waitForRasters();
@@ -351,15 +382,22 @@ int main(int argc, char** argv)
         const int firstRuns = std::max(3, runs / 2);
         for (const char* when : {"ready", "early"}) {
             progress(QString("opening every window first in a process (%1), ratio %2").arg(when).arg(dpr));
-            QString slowest;
-            double slowestMs = 0;
+            QString slowest, slowestDrawn;
+            double slowestMs = 0, slowestDrawnMs = 0;
             for (const QString& n : names) {
-                std::vector<double> a;
-                for (int i = 0; i < firstRuns; ++i)
-                    a.push_back(runProcess(self, childArgs({"first", n, when}), dpr).toDouble());
+                std::vector<double> a, b;
+                for (int i = 0; i < firstRuns; ++i) {
+                    const QStringList v = runProcess(self, childArgs({"first", n, when}), dpr).split(' ');
+                    a.push_back(v.value(0).toDouble());
+                    b.push_back(v.value(1).toDouble());
+                }
                 if (median(a) > slowestMs) {
                     slowestMs = median(a);
                     slowest = n;
+                }
+                if (median(b) > slowestDrawnMs) {
+                    slowestDrawnMs = median(b);
+                    slowestDrawn = n;
                 }
             }
             const QSize s = warm[slowest].first;
@@ -374,6 +412,9 @@ int main(int argc, char** argv)
                                 .arg(slowest),
                             slowestMs, median(f), "ms",
                             ready ? "3 x floor" : (dpr == 2 ? "16 ms" : "(reported)")});
+            if (!ready)
+                rows.push_back({QString("  the same, until its pictures are drawn too (slowest: %1)").arg(slowestDrawn),
+                                slowestDrawnMs, 0, "ms", "(reported)"});
         }
     }
 

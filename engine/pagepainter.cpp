@@ -173,7 +173,7 @@ static void drawTextBoxSheet(QPainter& p, const Element& e, const QString& text)
 
 template <class Texts>
 static void paintWith(QPainter& p, const PageDef& def, const Texts& textOf, PaintTarget target,
-                      PictureCache& cache, qreal dpr)
+                      PictureCache& cache, qreal dpr, const PictureNotReady* notReady = nullptr)
 {
     const QRectF client(0, 0, toPixels(def.client.width), toPixels(def.client.height));
     p.save();
@@ -188,7 +188,9 @@ static void paintWith(QPainter& p, const PageDef& def, const Texts& textOf, Pain
             break;
         case Kind::Picture: {
             QRectF r = pictureImageRect(e);
-            if (target == PaintTarget::Screen) {
+            if (target == PaintTarget::Screen && notReady && !RasterCache::instance().isReady(e.image, r.size(), dpr)) {
+                (*notReady)(e, r);
+            } else if (target == PaintTarget::Screen) {
                 const QImage img = RasterCache::instance().raster(e.image, r.size(), dpr);
                 if (img.isNull())
                     drawMissingPicture(p, r, e.image.section(QLatin1Char('/'), -1));
@@ -237,6 +239,15 @@ void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTa
         p, def,
         [&](int i) -> const QString& { return state ? state->stateText(i) : def.elements[size_t(i)].caption; },
         target, cache, dpr);
+}
+
+void paintPageNoWait(QPainter& p, const PageDef& def, const LiveWindow* state, PictureCache& cache, qreal dpr,
+                     const PictureNotReady& notReady)
+{
+    paintWith(
+        p, def,
+        [&](int i) -> const QString& { return state ? state->stateText(i) : def.elements[size_t(i)].caption; },
+        PaintTarget::Screen, cache, dpr, &notReady);
 }
 
 void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& texts, PaintTarget target,

@@ -3,6 +3,8 @@
 // keeps text as text and artwork as vectors.
 #pragma once
 
+#include <functional>
+
 #include "engine/model.h"
 
 #include <QColor>
@@ -49,6 +51,14 @@ enum class PaintTarget {
 // device painted on) and `cache` is not used.
 void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTarget target,
                PictureCache& cache, qreal dpr = 1);
+
+// A window's own paint on the screen: a picture whose raster is not ready is
+// left out (its place shows the background) and `notReady` is told where it
+// stands, so that the window draws it once a worker has rendered it; the
+// window is never kept waiting for one.
+using PictureNotReady = std::function<void(const Element& picture, const QRectF& where)>;
+void paintPageNoWait(QPainter& p, const PageDef& def, const LiveWindow* state, PictureCache& cache, qreal dpr,
+                     const PictureNotReady& notReady);
 
 // The same with the given element texts (by index) in place of a live window's.
 void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& texts, PaintTarget target,

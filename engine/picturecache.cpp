@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThread>
 #include <QThreadPool>
 #include <QtMath>
 
@@ -143,13 +144,56 @@ bool RasterCache::claim(const Key& key)
 
 void RasterCache::publish(const Key& key, const QImage& img)
 {
-    QMutexLocker lock(&mutex_);
-    Entry& e = entries_[key];
-    if (e.state != State::Ready) {
-        e.state = State::Ready;
-        e.image = img;
+    std::vector<Waiter> waiting;
+    {
+        QMutexLocker lock(&mutex_);
+        Entry& e = entries_[key];
+        if (e.state != State::Ready) {
+            e.state = State::Ready;
+            e.image = img;
+        }
+        waiting = waiters_.take(key);
+        done_.wakeAll();
     }
-    done_.wakeAll();
+    for (Waiter& w : waiting)
+        if (QObject* c = w.context.data())
+            QMetaObject::invokeMethod(c, std::move(w.ready), Qt::QueuedConnection);
+}
+
+void RasterCache::whenReady(const QString& image, QSizeF size, qreal dpr, QObject* context,
+                            std::function<void()> ready)
+{
+    const Key key = keyOf(image, size, dpr);
+    {
+        QMutexLocker lock(&mutex_);
+        auto it = entries_.find(key);
+        if (it == entries_.end() || it->state != State::Ready) {
+            waiters_[key].push_back(Waiter{context, std::move(ready)});
+            if (it != entries_.end() || stopped_)
+                return;  // in hand: publish() calls it
+        } else {
+            lock.unlock();
+            QMetaObject::invokeMethod(context, std::move(ready), Qt::QueuedConnection);
+            return;
+        }
+    }
+    QThreadPool* p = urgentPool();
+    p->start([this, key, image, size, dpr] {
+        if (claim(key))
+            publish(key, render(image, size, dpr));
+    });
+}
+
+QThreadPool* RasterCache::urgentPool()
+{
+    if (!urgentPool_) {
+        // Pictures a window on the screen waits for: at normal priority,
+        // several at once.
+        urgentPool_ = std::make_unique<QThreadPool>();
+        urgentPool_->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
+        urgentPool_->setExpiryTimeout(2000);
+    }
+    return urgentPool_.get();
 }
 
 QThreadPool* RasterCache::pool(bool soon)
@@ -228,10 +272,12 @@ void RasterCache::setRenderAheadOnScreen(bool on)
 
 void RasterCache::waitForWorkers()
 {
-    if (soonPool_)
-        soonPool_->waitForDone();
-    if (aheadPool_)
-        aheadPool_->waitForDone();
+    for (auto* p : {soonPool_.get(), urgentPool_.get(), aheadPool_.get()})
+        if (p)
+            p->waitForDone();
+    // A picture asked for by a window may have been in hand by the others.
+    if (urgentPool_)
+        urgentPool_->waitForDone();
 }
 
 void RasterCache::shutdown()
@@ -240,12 +286,13 @@ void RasterCache::shutdown()
         QMutexLocker lock(&mutex_);
         stopped_ = true;
     }
-    for (auto* p : {soonPool_.get(), aheadPool_.get()})
+    for (auto* p : {soonPool_.get(), urgentPool_.get(), aheadPool_.get()})
         if (p) {
             p->clear();
             p->waitForDone();
         }
     soonPool_.reset();
+    urgentPool_.reset();
     aheadPool_.reset();
 }
 
@@ -254,6 +301,7 @@ void RasterCache::clear()
     waitForWorkers();
     QMutexLocker lock(&mutex_);
     entries_.clear();
+    waiters_.clear();
     ratiosSeen_.clear();
     counts_ = {};
 }

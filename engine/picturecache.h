@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMutex>
+#include <QPointer>
 #include <QSet>
 #include <QSizeF>
 #include <QWaitCondition>
@@ -61,6 +62,11 @@ public:
     void renderSoon(std::function<std::vector<PictureJob>()> list, qreal dpr);
     // Renders the pictures on low-priority worker threads.
     void renderAhead(const std::vector<PictureJob>& jobs, qreal dpr);
+    // Calls `ready` on `context`'s thread once the raster is ready: at once
+    // (from the event loop) where it is, when the thread that has it in hand
+    // is done, else after a worker has rendered it at normal priority.
+    // Nothing is called if `context` is gone by then.
+    void whenReady(const QString& image, QSizeF size, qreal dpr, QObject* context, std::function<void()> ready);
     // A window was painted on a screen of this ratio: the first time a ratio
     // is seen, every registered picture is rendered ahead at it (once the
     // event loop has finished the paint).
@@ -104,15 +110,21 @@ private:
     bool claim(const Key& key);
     void publish(const Key& key, const QImage& img);
     QThreadPool* pool(bool soon);
+    QThreadPool* urgentPool();
 
     mutable QMutex mutex_;
     QWaitCondition done_;
     QHash<Key, Entry> entries_;
+    struct Waiter {
+        QPointer<QObject> context;
+        std::function<void()> ready;
+    };
+    QHash<Key, std::vector<Waiter>> waiters_;
     QSet<int> ratiosSeen_;  // dpr64
     bool aheadOnScreen_ = true;
     bool stopped_ = false;
     Counts counts_;
-    std::unique_ptr<QThreadPool> soonPool_, aheadPool_;
+    std::unique_ptr<QThreadPool> soonPool_, aheadPool_, urgentPool_;
 };
 
 }  // namespace ox

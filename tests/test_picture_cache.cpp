@@ -8,6 +8,7 @@
 #include "engine/picturecache.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
@@ -291,6 +292,72 @@ private slots:
                 QCOMPARE(QSizeF(svg.defaultSize()), rect);
             }
         QVERIFY(stretched > 0);
+    }
+    // A window opened before its picture's raster is ready is on the screen
+    // at once without it, and draws it once a worker has rendered it: the
+    // same pixels in the end as a window drawn whole. A window gone by then
+    // is left alone.
+    void windowDoesNotWaitForItsPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("leaveEarly");
+        QTest::newRow("page, stays") << "Form46" << false;
+        QTest::newRow("page with two pictures, stays") << "Form37" << false;
+        QTest::newRow("page, unloaded before its picture") << "Form46" << true;
+    }
+    void windowDoesNotWaitForItsPicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, leaveEarly);
+        RasterCache& cache = RasterCache::instance();
+        // Nothing left queued by an earlier test renders in this one.
+        QCoreApplication::processEvents();
+        cache.clear();
+        std::vector<PictureJob> jobs;
+        {
+            oxtest::Program prog;
+            jobs = picturesOf({&prog.reg.definition(name)});
+            QVERIFY(!jobs.empty());
+            // What a paint finds: the first without the rasters, later ones with them.
+            struct Watch : QObject {
+                std::vector<PictureJob> jobs;
+                std::vector<bool> ready;  // every raster ready, at each paint
+                bool eventFilter(QObject*, QEvent* e) override
+                {
+                    if (e->type() == QEvent::Paint) {
+                        bool all = true;
+                        for (const PictureJob& j : jobs)
+                            all = all && RasterCache::instance().isReady(j.image, j.size, 1);
+                        ready.push_back(all);
+                    }
+                    return false;
+                }
+            } watch;
+            watch.jobs = jobs;
+            prog.reg.show(name);
+            PageWindow* page = prog.page(name);
+            page->canvas()->installEventFilter(&watch);
+            QVERIFY(QTest::qWaitForWindowExposed(page));
+            QTRY_VERIFY(!watch.ready.empty());
+            QCOMPARE(watch.ready.front(), false);
+            if (leaveEarly) {
+                page->canvas()->removeEventFilter(&watch);
+                prog.reg.unload(name);
+            } else {
+                QTRY_VERIFY(watch.ready.back());
+                page->canvas()->removeEventFilter(&watch);
+                const QImage screen = QGuiApplication::primaryScreen()->grabWindow(page->winId()).toImage();
+                const QImage whole = page->grab().toImage();
+                QCOMPARE(screen.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
+                QCOMPARE(cache.counts().rasters, int(jobs.size()));
+            }
+        }
+        // The rasters come in after the window, or the whole program, is gone.
+        cache.waitForWorkers();
+        QCoreApplication::processEvents();
+        for (const PictureJob& j : jobs)
+            QVERIFY(cache.isReady(j.image, j.size, 1));
+        QCOMPARE(cache.counts().rasters, int(jobs.size()));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -326,7 +327,18 @@ void PageCanvas::paintEvent(QPaintEvent*)
             return;
         }
     }
-    paintPage(p, def, owner_->live(), PaintTarget::Screen, owner_->pictures(), dpr);
+    QBackingStore* store = window()->backingStore();
+    if (store && target == store->paintDevice()) {
+        // On the screen, a picture not rendered yet comes in once a worker
+        // has rendered it: the window opens without waiting for it.
+        paintPageNoWait(p, def, owner_->live(), owner_->pictures(), dpr, [this, dpr](const Element& e, const QRectF& r) {
+            RasterCache::instance().whenReady(e.image, r.size(), dpr, this,
+                                              [this, r] { update(r.toAlignedRect()); });
+        });
+    } else {
+        // Rendered into an image (a grab, a picture of the window): whole.
+        paintPage(p, def, owner_->live(), PaintTarget::Screen, owner_->pictures(), dpr);
+    }
     // The first paint on a screen of a new ratio renders every picture ahead for it.
     RasterCache::instance().screenPainted(devicePixelRatioF());
     owner_->painted();
