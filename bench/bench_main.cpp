@@ -11,6 +11,7 @@
 #include "benchutil.h"
 
 #include "engine/closeall.h"
+#include "engine/fonts.h"
 #include "engine/picturecache.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
@@ -317,6 +318,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && QByteArray(argv[1]) == "--child") {
+        ox::beginReadingFontConfig();  // as the program starts
         QApplication app(argc, argv);
         return child(app, app.arguments().mid(2));
     }

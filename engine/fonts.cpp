@@ -100,13 +100,14 @@ const QByteArray& faceData(const QString& file)
 
 // Qt's font database reads the system's font configuration (fontconfig's
 // files and caches) on its first use, some 7 ms at start-up. The library is
-// already loaded with Qt's, so it is read on a thread of its own from the
-// start of the process, while the application object is being made;
+// already loaded with Qt's, so the program reads it on a thread of its own
+// from its very start, while the application object is being made;
 // loadEmbeddedFonts() waits for it. Where Qt uses no fontconfig, nothing is done.
-const std::future<void> fontConfigRead = std::async(std::launch::async, [] {
-    if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
-        init();
-});
+std::future<void>& fontConfigRead()
+{
+    static std::future<void> reading;
+    return reading;
+}
 
 const QRawFont& rawFontFor(const FontSpec& fs, double px)
 {
@@ -211,9 +212,20 @@ double FontMetrics::textWidth(const QString& s) const
     return w;
 }
 
+void beginReadingFontConfig()
+{
+    std::future<void>& f = fontConfigRead();
+    if (!f.valid())
+        f = std::async(std::launch::async, [] {
+            if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+                init();
+        });
+}
+
 void loadEmbeddedFonts()
 {
-    fontConfigRead.wait();
+    if (std::future<void>& f = fontConfigRead(); f.valid())
+        f.wait();
     for (const char* f : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
                           ":/fonts/LiberationSans-Italic.ttf", ":/fonts/LiberationSans-BoldItalic.ttf"})
         QFontDatabase::addApplicationFontFromData(faceData(QString::fromLatin1(f)));

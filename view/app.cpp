@@ -70,6 +70,7 @@ void renderMainWindowPicturesSoon()
 
 int runProgram(int argc, char** argv)
 {
+    beginReadingFontConfig();
     QApplication app(argc, argv);
     renderMainWindowPicturesSoon();
     setupApplication(app);
