@@ -115,8 +115,22 @@ const QRawFont& rawFontFor(const FontSpec& fs, double px)
     const QString file = faceFile(fs);
     const QString key = file + QLatin1Char('@') + QString::number(px);
     auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, QRawFont(faceData(file), px, QFont::PreferNoHinting));
+    if (it == cache.end()) {
+        // Another size of a face already made shares its parsed face and its
+        // rendering settings: only the first size of each face reads the
+        // data and asks the font configuration.
+        static QHash<QString, QRawFont> first;
+        auto base = first.find(file);
+        QRawFont r;
+        if (base != first.end()) {
+            r = *base;
+            r.setPixelSize(px);
+        } else {
+            r = QRawFont(faceData(file), px, QFont::PreferNoHinting);
+            first.insert(file, r);
+        }
+        it = cache.insert(key, r);
+    }
     return *it;
 }
 
