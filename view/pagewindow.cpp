@@ -264,23 +264,35 @@ void PageBorder::paintEvent(QPaintEvent*)
 {
     // The whole window's border, two pixels, drawn as filled rows and
     // columns so that it stays sharp at any pixel ratio, in the order that
-    // settles the corners; this side fills only what falls on it.
+    // settles the corners; this side shows what falls on it. Drawn once per
+    // size and ratio into an image of the side's own, then copied: a
+    // column filled row by row costs more than copying the rows.
     QPainter p(this);
-    const QRect mine = geometry();
-    const int w = parentWidget()->width(), h = parentWidget()->height();
-    auto fill = [&](const QRect& r, const QColor& c) {
-        const QRect part = r & mine;
-        if (!part.isEmpty())
-            p.fillRect(part.translated(-mine.topLeft()), c);
-    };
-    auto edge = [&](const QRect& outer, const QColor& light, const QColor& dark) {
-        fill(QRect(outer.left(), outer.top(), outer.width(), 1), light);
-        fill(QRect(outer.left(), outer.top(), 1, outer.height()), light);
-        fill(QRect(outer.left(), outer.bottom(), outer.width(), 1), dark);
-        fill(QRect(outer.right(), outer.top(), 1, outer.height()), dark);
-    };
-    edge(QRect(0, 0, w, h), QColor(223, 223, 223), Qt::black);
-    edge(QRect(1, 1, w - 2, h - 2), Qt::white, QColor(128, 128, 128));
+    // The ratio of the device really painted on (see PageCanvas::paintEvent).
+    QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
+    const qreal dpr = target->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (look_.size() != pixels || look_.devicePixelRatio() != dpr) {
+        look_ = QImage(pixels, QImage::Format_RGB32);
+        look_.setDevicePixelRatio(dpr);
+        QPainter q(&look_);
+        const QRect mine = geometry();
+        const int w = parentWidget()->width(), h = parentWidget()->height();
+        auto fill = [&](const QRect& r, const QColor& c) {
+            const QRect part = r & mine;
+            if (!part.isEmpty())
+                q.fillRect(part.translated(-mine.topLeft()), c);
+        };
+        auto edge = [&](const QRect& outer, const QColor& light, const QColor& dark) {
+            fill(QRect(outer.left(), outer.top(), outer.width(), 1), light);
+            fill(QRect(outer.left(), outer.top(), 1, outer.height()), light);
+            fill(QRect(outer.left(), outer.bottom(), outer.width(), 1), dark);
+            fill(QRect(outer.right(), outer.top(), 1, outer.height()), dark);
+        };
+        edge(QRect(0, 0, w, h), QColor(223, 223, 223), Qt::black);
+        edge(QRect(1, 1, w - 2, h - 2), Qt::white, QColor(128, 128, 128));
+    }
+    p.drawImage(QPointF(0, 0), look_);
 }
 
 PageCanvas::PageCanvas(PageWindow* owner) : QWidget(owner), owner_(owner)

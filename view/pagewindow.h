@@ -5,6 +5,7 @@
 #include "engine/pagepainter.h"
 #include "engine/registry.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QStaticText>
 #include <QWidget>
@@ -50,6 +51,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage look_;  // this side as last drawn, at its size and ratio
 };
 
 class PageCanvas : public QWidget {
