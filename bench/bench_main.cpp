@@ -352,23 +352,39 @@ int main(int argc, char** argv)
 
     for (int dpr : {1, 2}) {
         progress(QString("opening every window, warm, ratio %1").arg(dpr));
-        // Warm: the program's medians per window, the floor's per window size.
-        std::map<QString, std::pair<QSize, double>> warm;
+        // Warm: the program's medians per window, the floor's per window
+        // size; the two take turns three times, so that a change of the
+        // machine's pace between them moves both, and each figure is the
+        // median of its three.
+        std::map<QString, std::pair<QSize, std::vector<double>>> warm;
         QStringList names, sizes;
-        for (const QString& line : runProcess(self, childArgs({"warm", QString::number(runs)}), dpr).split('\n')) {
-            const QStringList p = line.split(' ');
-            if (p.size() != 4)
-                continue;
-            names << p[0];
-            warm[p[0]] = {QSize(p[1].toInt(), p[2].toInt()), p[3].toDouble()};
-            sizes << p[1] + "x" + p[2];
+        std::vector<std::vector<double>> floorRounds;
+        for (int round = 0; round < 3; ++round) {
+            for (const QString& line : runProcess(self, childArgs({"warm", QString::number(runs)}), dpr).split('\n')) {
+                const QStringList p = line.split(' ');
+                if (p.size() != 4)
+                    continue;
+                if (round == 0) {
+                    names << p[0];
+                    sizes << p[1] + "x" + p[2];
+                }
+                warm[p[0]].first = QSize(p[1].toInt(), p[2].toInt());
+                warm[p[0]].second.push_back(p[3].toDouble());
+            }
+            const QStringList f = runProcess(floorExe, QStringList{"warm", QString::number(runs)} + sizes, dpr).split('\n');
+            for (int i = 0; i < f.size(); ++i) {
+                if (size_t(i) >= floorRounds.size())
+                    floorRounds.resize(size_t(i) + 1);
+                floorRounds[size_t(i)].push_back(f[i].toDouble());
+            }
         }
-        const QStringList floors =
-            runProcess(floorExe, QStringList{"warm", QString::number(runs)} + sizes, dpr).split('\n');
+        QStringList floors;
+        for (const std::vector<double>& v : floorRounds)
+            floors << QString::number(median(v));
         QString worst;
         double worstRatio = 0, worstMs = 0, worstFloor = 0;
         for (int i = 0; i < names.size() && i < floors.size(); ++i) {
-            const double f = floors[i].toDouble(), ms = warm[names[i]].second;
+            const double f = floors[i].toDouble(), ms = median(warm[names[i]].second);
             if (f > 0 && ms / f > worstRatio) {
                 worstRatio = ms / f;
                 worst = names[i];
