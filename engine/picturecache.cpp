@@ -24,6 +24,18 @@ QRectF pictureImageRect(const Element& e)
     return r;
 }
 
+QImage rasterise(QSvgRenderer& svg, QSizeF size, qreal dpr)
+{
+    QImage img(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), size));
+    p.end();
+    return img;
+}
+
 QString artworkAt(const QString& image, QSizeF size)
 {
     if (!image.startsWith(QLatin1String(":/")))
@@ -92,13 +104,7 @@ QImage RasterCache::render(const QString& image, QSizeF size, qreal dpr)
     QSvgRenderer svg(file);
     if (!svg.isValid())
         return {};
-    QImage img(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(dpr);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p, QRectF(QPointF(0, 0), size));
-    p.end();
+    QImage img = rasterise(svg, size, dpr);
     QMutexLocker lock(&mutex_);
     ++counts_.rasters;
     return img;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QSvgRenderer;
 class QThreadPool;
 
 namespace ox {
@@ -33,6 +34,10 @@ struct PictureJob {
 // Where a picture's artwork is drawn in the client area, in design pixels:
 // its own size at natural size, the rectangle when stretched.
 QRectF pictureImageRect(const Element& e);
+
+// A parsed artwork drawn into a transparent raster of `size` design pixels
+// at a device pixel ratio, as the screen's rasters are made.
+QImage rasterise(QSvgRenderer& svg, QSizeF size, qreal dpr);
 
 // The artwork to draw for a picture that fills `size`: the build compiles in
 // each stretched picture's artwork drawn at the size of its rectangle

@@ -59,13 +59,7 @@ QImage rasterise(const QString& file, QSizeF size, qreal dpr, double* parseCpu, 
     const double t0 = threadCpuMs();
     QSvgRenderer svg(file);
     const double t1 = threadCpuMs();
-    QImage img(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(dpr);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p, QRectF(QPointF(0, 0), size));
-    p.end();
+    QImage img = ox::rasterise(svg, size, dpr);
     *parseCpu = t1 - t0;
     *renderCpu = threadCpuMs() - t1;
     return img;

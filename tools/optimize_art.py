@@ -18,6 +18,8 @@ Usage: tools/optimize_art.py FILE.svg [...]
 import re
 import sys
 
+from merge_art import clip_segment
+
 MARGIN = 4.0
 
 
@@ -57,22 +59,11 @@ def clip_polygon(pts, w, h):
 
 def clip_line(x1, y1, x2, y2, w, h):
     """Liang-Barsky; None when the line lies wholly outside."""
-    lo_x, hi_x, lo_y, hi_y = -MARGIN, w + MARGIN, -MARGIN, h + MARGIN
-    dx, dy = x2 - x1, y2 - y1
-    t0, t1 = 0.0, 1.0
-    for p, q in ((-dx, x1 - lo_x), (dx, hi_x - x1), (-dy, y1 - lo_y), (dy, hi_y - y1)):
-        if p == 0:
-            if q < 0:
-                return None
-            continue
-        t = q / p
-        if p < 0:
-            t0 = max(t0, t)
-        else:
-            t1 = min(t1, t)
-        if t0 > t1:
-            return None
-    return x1 + t0 * dx, y1 + t0 * dy, x1 + t1 * dx, y1 + t1 * dy
+    part = clip_segment((x1, y1), (x2, y2), (-MARGIN, -MARGIN, w + MARGIN, h + MARGIN))
+    if part is None:
+        return None
+    (ax, ay), _, (bx, by), _ = part
+    return ax, ay, bx, by
 
 
 def inside_all(pts, w, h):
