@@ -1,8 +1,9 @@
 // The screen's rasters of the pictures, one per picture, device pixel ratio
 // and size, shared by every window of the process and kept when a window is
 // unloaded. Rasters are rendered ahead of need on worker threads; a raster
-// that is not ready is rendered on the spot, once. Sheets keep drawing vectors
-// and never come here.
+// asked for before it is ready is rendered once: on the spot by raster(), or
+// on a worker for whenReady(), which a window on the screen uses so as never
+// to wait. Sheets keep drawing vectors and never come here.
 #pragma once
 
 #include "engine/model.h"
