@@ -1,6 +1,8 @@
 #include "view/style.h"
 
+#include <QCommonStyle>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -18,6 +20,12 @@ void edge(QPainter& p, const QRect& r, const QColor& light, const QColor& dark)
 }
 
 }  // namespace
+
+void drawRaisedFrame(QPainter& p, const QRect& r)
+{
+    edge(p, r, Qt::black, QColor(223, 223, 223));
+    edge(p, r.adjusted(1, 1, -1, -1), QColor(128, 128, 128), Qt::white);
+}
 
 void drawSunkenFrame(QPainter& p, const QRect& r)
 {
@@ -45,6 +53,26 @@ void PageStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPai
     case PE_PanelMenuBar:
         p->fillRect(opt->rect, opt->palette.window());
         return;
+    case PE_PanelButtonCommand:
+        // A push button: a flat face in a raised bevel, sunken while pressed.
+        p->fillRect(opt->rect.adjusted(2, 2, -2, -2), opt->palette.button());
+        if (opt->state & (State_Sunken | State_On))
+            drawSunkenFrame(*p, opt->rect);
+        else
+            drawRaisedFrame(*p, opt->rect);
+        return;
+    case PE_FrameFocusRect:
+        if (qobject_cast<const QPushButton*>(w)) {
+            // The classic dotted rectangle around the button's caption.
+            p->save();
+            QPen pen(opt->palette.windowText().color(), 1, Qt::DotLine);
+            p->setPen(pen);
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+            p->restore();
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -55,6 +83,14 @@ void PageStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter
 {
     if (ce == CE_MenuBarEmptyArea) {
         p->fillRect(opt->rect, opt->palette.window());
+        return;
+    }
+    if (ce == CE_MenuBarItem && !(opt->state & State_Selected)) {
+        // An item at rest is its caption on the bar's flat face; the item
+        // under the pointer or opened keeps Fusion's highlight.
+        p->fillRect(opt->rect, opt->palette.window());
+        if (auto* common = qobject_cast<QCommonStyle*>(baseStyle()))
+            common->QCommonStyle::drawControl(ce, opt, p, w);
         return;
     }
     QProxyStyle::drawControl(ce, opt, p, w);

@@ -1,5 +1,6 @@
 // The program's widget style: Qt's Fusion with the flat, bevelled look of
-// the pages' own border and title strip for text boxes and menu bars. These
+// the pages' own border and title strip for text boxes, push buttons and
+// menu bars. These
 // are drawn with filled rows and columns only, which stays sharp at any
 // pixel ratio and costs a fraction of Fusion's antialiased rounded frames
 // (a calculator has up to 31 text boxes).
@@ -21,5 +22,7 @@ public:
 // A sunken field of two pixels on each side: dark above and to the left,
 // light below and to the right.
 void drawSunkenFrame(QPainter& p, const QRect& r);
+// The raised bevel of a push button, light above and to the left.
+void drawRaisedFrame(QPainter& p, const QRect& r);
 
 }  // namespace ox
