@@ -469,6 +469,35 @@ private slots:
         }
         QVERIFY(!kept);
     }
+
+    // The button with the keyboard focus shows it: a dotted rectangle inside
+    // its bevel, which the other button has not.
+    void focusedButtonShowsItsFocus()
+    {
+        oxtest::Program prog;
+        prog.start();
+        prog.reg.show("Form20");
+        PageWindow* p = prog.page("Form20");
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QPushButton* other = nullptr;
+        for (QPushButton* b : p->findChildren<QPushButton*>())
+            if (b != focused)
+                other = b;
+        QVERIFY(other);
+        // Dark pixels on the row four pixels inside the top edge.
+        auto dotted = [](QPushButton* b) {
+            const QImage img = b->grab().toImage();
+            int dark = 0;
+            for (int x = 6; x < img.width() - 6; ++x)
+                dark += qGray(img.pixel(x, 4)) < 96;
+            return dark;
+        };
+        QVERIFY(dotted(focused) > 5);
+        QCOMPARE(dotted(other), 0);
+    }
 };
 
 OX_TEST_MAIN(PageWindowTest)

@@ -2,7 +2,6 @@
 
 #include <QCommonStyle>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -60,19 +59,16 @@ void PageStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPai
             drawSunkenFrame(*p, opt->rect);
         else
             drawRaisedFrame(*p, opt->rect);
-        return;
-    case PE_FrameFocusRect:
-        if (qobject_cast<const QPushButton*>(w)) {
-            // The classic dotted rectangle around the button's caption.
+        // The focus, once the keyboard has moved it: the classic dotted
+        // rectangle inside the bevel, around the caption.
+        if ((opt->state & State_HasFocus) && (opt->state & State_KeyboardFocusChange)) {
             p->save();
-            QPen pen(opt->palette.windowText().color(), 1, Qt::DotLine);
-            p->setPen(pen);
+            p->setPen(QPen(opt->palette.buttonText().color(), 1, Qt::DotLine));
             p->setBrush(Qt::NoBrush);
-            p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+            p->drawRect(QRectF(opt->rect.adjusted(4, 4, -4, -4)).adjusted(0.5, 0.5, -0.5, -0.5));
             p->restore();
-            return;
         }
-        break;
+        return;
     default:
         break;
     }
