@@ -216,25 +216,18 @@ void PageTitleBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const bool active = owner_->isActiveWindow();
-    // The strip is drawn once per state, size and ratio into an image of its
-    // own; each paint copies it.
-    QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
-    const qreal dpr = target->devicePixelRatioF();
-    QImage& look = looks_[active ? 1 : 0];
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (look.size() != pixels || look.devicePixelRatio() != dpr) {
-        look = QImage(pixels, QImage::Format_RGB32);
-        look.setDevicePixelRatio(dpr);
-        QPainter q(&look);
-        q.fillRect(rect(), active ? QColor(0, 0, 128) : QColor(128, 128, 128));
-        q.setPen(active ? QColor(255, 255, 255) : QColor(192, 192, 192));
-        const QRect text = rect().adjusted(3, 0, -3, 0);
-        QStaticText caption(fontMetrics().elidedText(owner_->def().caption, Qt::ElideRight, text.width()));
-        caption.setTextFormat(Qt::PlainText);
-        q.setFont(font());
-        q.drawStaticText(QPointF(text.left(), text.top() + (text.height() - caption.size().height()) / 2.0), caption);
+    p.fillRect(rect(), active ? QColor(0, 0, 128) : QColor(128, 128, 128));
+    p.setPen(active ? QColor(255, 255, 255) : QColor(192, 192, 192));
+    // The caption is laid out once per window; each paint only draws it.
+    const QRect text = rect().adjusted(3, 0, -3, 0);
+    if (caption_.text().isEmpty()) {
+        caption_.setText(fontMetrics().elidedText(owner_->def().caption, Qt::ElideRight, text.width()));
+        caption_.setTextFormat(Qt::PlainText);
+        caption_.setPerformanceHint(QStaticText::AggressiveCaching);
+        caption_.prepare(QTransform(), font());
     }
-    p.drawImage(QPointF(0, 0), look);
+    p.setFont(font());
+    p.drawStaticText(QPointF(text.left(), text.top() + (text.height() - caption_.size().height()) / 2.0), caption_);
 }
 
 void PageTitleBar::mousePressEvent(QMouseEvent* e)

@@ -37,7 +37,7 @@ protected:
 
 private:
     PageWindow* owner_;
-    QImage looks_[2];        // the strip, inactive and active, as last drawn
+    QStaticText caption_;    // the elided caption, laid out at the first paint
     bool dragging_ = false;  // moving the window by hand
     QPoint grab_;            // pointer minus window position at the press
 };
