@@ -453,7 +453,9 @@ void PageWindow::warmUp()
     texts.reserve(def_.elements.size());
     for (const Element& e : def_.elements)
         texts.push_back(e.kind == Kind::TextBox || e.kind == Kind::Button ? QString() : e.caption);
-    QImage scratch(canvas_->size() * dpr, QImage::Format_RGB32);
+    // A small image: what is drawn outside it still loads its glyphs, and
+    // nothing the size of the page is made and thrown away for each window.
+    QImage scratch(QSize(16, 16) * dpr, QImage::Format_RGB32);
     scratch.setDevicePixelRatio(dpr);
     QPainter p(&scratch);
     p.setRenderHint(QPainter::Antialiasing);
