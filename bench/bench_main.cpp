@@ -124,12 +124,8 @@ int child(QApplication& app, const QStringList& args)
         const double shown = prog.open(args.value(1));
         ox::PageWindow* page = prog.page(args.value(1));
         const qreal dpr = page ? page->devicePixelRatioF() : 1;
-        auto complete = [&] {
-            for (const ox::PictureJob& j : ox::picturesOf({&prog.reg->definition(args.value(1))}))
-                if (!ox::RasterCache::instance().isReady(j.image, j.size, dpr))
-                    return false;
-            return true;
-        };
+        const ox::PageDef& def = prog.reg->definition(args.value(1));
+        auto complete = [&] { return ox::RasterCache::instance().allReady(def, dpr); };
         if (page && !complete()) {
             // Until a paint of the window that finds every raster ready.
             struct DrawnWatch : QObject {

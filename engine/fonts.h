@@ -39,10 +39,10 @@ private:
 // Design pixel size of a font given in points (96 dpi).
 int pixelSizeOf(const FontSpec& fs);
 
-// Loads the embedded faces; call once after the QGuiApplication exists.
 // Starts reading the system's font configuration on a thread of its own,
 // before the application object is made; loadEmbeddedFonts() waits for it.
 void beginReadingFontConfig();
+// Loads the embedded faces; call once after the QGuiApplication exists.
 void loadEmbeddedFonts();
 
 // A QFont for Qt's own widgets (push buttons, text boxes, menus).

@@ -232,22 +232,24 @@ static void paintWith(QPainter& p, const PageDef& def, const Texts& textOf, Pain
     p.restore();
 }
 
+// The texts of a live window's elements, or the definition's own.
+static auto liveTexts(const PageDef& def, const LiveWindow* state)
+{
+    return [&def, state](int i) -> const QString& {
+        return state ? state->stateText(i) : def.elements[size_t(i)].caption;
+    };
+}
+
 void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTarget target,
                PictureCache& cache, qreal dpr)
 {
-    paintWith(
-        p, def,
-        [&](int i) -> const QString& { return state ? state->stateText(i) : def.elements[size_t(i)].caption; },
-        target, cache, dpr);
+    paintWith(p, def, liveTexts(def, state), target, cache, dpr);
 }
 
 void paintPageNoWait(QPainter& p, const PageDef& def, const LiveWindow* state, PictureCache& cache, qreal dpr,
                      const PictureNotReady& notReady)
 {
-    paintWith(
-        p, def,
-        [&](int i) -> const QString& { return state ? state->stateText(i) : def.elements[size_t(i)].caption; },
-        PaintTarget::Screen, cache, dpr, &notReady);
+    paintWith(p, def, liveTexts(def, state), PaintTarget::Screen, cache, dpr, &notReady);
 }
 
 void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& texts, PaintTarget target,
@@ -325,10 +327,8 @@ void LayerCache::paintOne()
     const qreal dpr = l.dpr64 / 64.0;
     // Drawn from rasters already made only: a layer is not worth rendering
     // pictures on the spot for.
-    for (const Element& e : l.def->elements)
-        if (e.kind == Kind::Picture && !e.image.isEmpty() &&
-            !RasterCache::instance().isReady(e.image, pictureImageRect(e).size(), dpr))
-            return;
+    if (!RasterCache::instance().allReady(*l.def, dpr))
+        return;
     const QSize size(qCeil(toPixels(l.def->client.width) * dpr), qCeil(toPixels(l.def->client.height) * dpr));
     const qint64 need = qint64(size.width()) * size.height() * 4;
     // Room is made by dropping the layers of windows unloaded before.

@@ -3,8 +3,6 @@
 // keeps text as text and artwork as vectors.
 #pragma once
 
-#include <functional>
-
 #include "engine/model.h"
 
 #include <QColor>
@@ -13,6 +11,7 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 #include <vector>
 

@@ -139,6 +139,14 @@ bool RasterCache::isReady(const QString& image, QSizeF size, qreal dpr) const
     return it != entries_.cend() && it->state == State::Ready;
 }
 
+bool RasterCache::allReady(const PageDef& def, qreal dpr) const
+{
+    for (const Element& e : def.elements)
+        if (e.kind == Kind::Picture && !e.image.isEmpty() && !isReady(e.image, pictureImageRect(e).size(), dpr))
+            return false;
+    return true;
+}
+
 bool RasterCache::claim(const Key& key)
 {
     QMutexLocker lock(&mutex_);
@@ -281,9 +289,6 @@ void RasterCache::waitForWorkers()
     for (auto* p : {soonPool_.get(), urgentPool_.get(), aheadPool_.get()})
         if (p)
             p->waitForDone();
-    // A picture asked for by a window may have been in hand by the others.
-    if (urgentPool_)
-        urgentPool_->waitForDone();
 }
 
 void RasterCache::shutdown()

@@ -59,6 +59,8 @@ public:
     // A null image where the artwork is missing or unreadable.
     QImage raster(const QString& image, QSizeF size, qreal dpr);
     bool isReady(const QString& image, QSizeF size, qreal dpr) const;
+    // Whether every picture of a definition is ready at this ratio.
+    bool allReady(const PageDef& def, qreal dpr) const;
 
     // Renders the pictures on a worker thread at normal priority; raster()
     // waits for these rather than render them twice. For the pictures of

@@ -322,6 +322,7 @@ void PageCanvas::paintEvent(QPaintEvent*)
         // painted with the same texts, drawn as one image at whole device
         // pixels (the pictures fall where they would be drawn here).
         owner_->painted_ = true;
+        owner_->painted();
         std::vector<QString>& texts = owner_->firstTexts_;
         texts.reserve(def.elements.size());
         for (size_t i = 0; i < def.elements.size(); ++i) {
@@ -335,7 +336,6 @@ void PageCanvas::paintEvent(QPaintEvent*)
             qFuzzyCompare(t.m22(), dpr) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy())) {
             p.drawImage(QPointF(0, 0), layer);
             RasterCache::instance().screenPainted(devicePixelRatioF());
-            owner_->painted();
             return;
         }
     }
@@ -353,7 +353,6 @@ void PageCanvas::paintEvent(QPaintEvent*)
     }
     // The first paint on a screen of a new ratio renders every picture ahead for it.
     RasterCache::instance().screenPainted(devicePixelRatioF());
-    owner_->painted();
 }
 
 void PageCanvas::mousePressEvent(QMouseEvent* e)
@@ -445,10 +444,8 @@ void PageWindow::warmUp()
     // The page painted once, off the screen, where its pictures' rasters are
     // ready: this loads the font sizes and glyphs its first paint needs.
     const qreal dpr = devicePixelRatioF();
-    for (const Element& e : def_.elements)
-        if (e.kind == Kind::Picture && !e.image.isEmpty() &&
-            !RasterCache::instance().isReady(e.image, pictureImageRect(e).size(), dpr))
-            return;
+    if (!RasterCache::instance().allReady(def_, dpr))
+        return;
     std::vector<QString> texts;
     texts.reserve(def_.elements.size());
     for (const Element& e : def_.elements)
@@ -465,6 +462,7 @@ void PageWindow::warmUp()
 
 void PageWindow::painted()
 {
+    // Called at the first paint of each instance.
     // No title bar shows the icon: it is there for a task bar or switcher,
     // and is set once the window is on the screen (reading it costs the
     // start-up a millisecond).
@@ -700,13 +698,6 @@ PageWindow* WindowPool::take(const PageDef& def)
     return nullptr;
 }
 
-namespace {
-bool gPrepareAhead = true;
-}
-
-void WindowPool::setPrepareAhead(bool on) { gPrepareAhead = on; }
-bool WindowPool::prepareAhead() { return gPrepareAhead; }
-
 bool WindowPool::has(const PageDef& def) const
 {
     for (const auto* list : {&kept_, &pending_, &prepared_})
@@ -788,8 +779,6 @@ void QtViewHost::firstPaint(Registry& reg)
     if (painted_)
         return;
     painted_ = true;
-    if (!WindowPool::prepareAhead())
-        return;
     // Every window the user can open; the print sheets are never shown.
     std::vector<const PageDef*> defs;
     for (const QString& n : reg.definitionNames())

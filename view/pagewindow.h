@@ -94,7 +94,7 @@ public:
     // window: every widget takes the instance's state and the window its
     // defined place, as a window made for it would.
     void attach(LiveWindow& w);
-    void painted();  // the canvas was painted
+    void painted();  // the canvas's first paint for this instance
     void warmUp();   // paints the page once off the screen
     void clickTarget(int index);  // -1: the window itself
 
@@ -150,10 +150,6 @@ public:
     // Makes windows ahead for these definitions, from the event loop.
     void prepare(std::vector<const PageDef*> defs);
     bool preparing() const { return !toPrepare_.empty(); }
-    int preparedCount() const { return int(prepared_.size()); }
-    // Whether windows are made ahead at all (on by default).
-    static void setPrepareAhead(bool on);
-    static bool prepareAhead();
 
 private:
     void keep(PageWindow* w);
