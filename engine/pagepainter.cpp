@@ -37,6 +37,8 @@ QSvgRenderer* PictureCache::renderer(const QString& resource)
 }
 
 // A raster drawn at whole device pixels, so that it is copied, not resampled.
+// Without the smooth-transform hint: the raster engine then copies the rows
+// itself instead of handing the spans out to worker threads.
 static void drawRaster(QPainter& p, QPointF at, const QImage& img)
 {
     const QTransform t = p.deviceTransform();
@@ -44,7 +46,10 @@ static void drawRaster(QPainter& p, QPointF at, const QImage& img)
         const QPointF d = t.map(at);
         at = t.inverted().map(QPointF(std::round(d.x()), std::round(d.y())));
     }
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(at, img);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 static void drawMissingPicture(QPainter& p, const QRectF& r, const QString& name)

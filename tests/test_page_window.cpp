@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace ox;
 
@@ -358,7 +359,8 @@ private slots:
         QTest::addColumn<QString>("leave");
         QTest::newRow("typed text and its undo history") << "type";
         QTest::newRow("selected text") << "select";
-        QTest::newRow("a written caption") << "caption";
+        QTest::newRow("a written caption, not drawn yet") << "caption";
+        QTest::newRow("a written caption, on the screen") << "caption shown";
         QTest::newRow("focus on the last button") << "focus";
         QTest::newRow("a button held down") << "down";
         QTest::newRow("moved by hand") << "move";
@@ -378,10 +380,21 @@ private slots:
             p->render(&img);
             return img;
         };
+        // What the screen shows of the window: its backing store.
+        auto screen = [&prog] {
+            PageWindow* p = prog.page("Form90");
+            QApplication::setActiveWindow(p);
+            QCoreApplication::processEvents();
+            const QImage img = QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage();
+            return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
         prog.reg.show("Form90");
         PageWindow* first = prog.page("Form90");
         const QRect place = first->geometry();
         const QImage fresh = shot();
+        // Every picture drawn: the window is then shown again from what its
+        // backing store holds, where that is still the page.
+        QTRY_COMPARE(screen(), fresh);
 
         auto* box = static_cast<QLineEdit*>(first->widgetFor("Text1"));
         auto* last = static_cast<QPushButton*>(first->widgetFor("Command2"));
@@ -389,8 +402,10 @@ private slots:
             QTest::keyClicks(box, "12,5");
         if (leave == "select")
             box->selectAll();
-        if (leave == "caption")
-            prog.reg.live("Form90")->setCaption("Label2", "autre");
+        if (leave.startsWith("caption"))
+            prog.reg.live("Form90")->setCaption("Label1", "autre");
+        if (leave == "caption shown")
+            QTRY_VERIFY(screen() != fresh);
         if (leave == "focus")
             last->setFocus();
         if (leave == "down")
@@ -415,9 +430,38 @@ private slots:
         QCOMPARE(again->canvas()->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(again->focusWidget(), again->widgetFor("Command1"));
         QCOMPARE(shot(), fresh);
+        QCOMPARE(screen(), fresh);
         // Events reach the new instance only.
         QTest::keyClicks(box, "3");
         QCOMPARE(prog.reg.live("Form90")->text("Text1"), QString("3"));
+    }
+
+    // A result wider than its label is drawn across the label's row; the
+    // screen keeps nothing of it once a narrower one, or none, is written.
+    void resultDrawnAcrossItsRow()
+    {
+        oxtest::Program prog;
+        PageDef d;
+        d.name = "Form92";
+        d.caption = "row";
+        d.client = {0, 0, 6000, 1200};
+        d.background = colors::white;
+        d.elements = {label("Label1", {2400, 300, 855, 255}).room(600, 5400)};
+        prog.reg.addDefinition(d);
+        prog.reg.show("Form92");
+        PageWindow* p = prog.page("Form92");
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        auto screen = [p] {
+            QCoreApplication::processEvents();
+            const QImage img = QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage();
+            return img.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage empty = screen();
+        for (const char* caption : {"123 456 789,25", "1,50", "98 765 432,10", ""}) {
+            prog.reg.live("Form92")->setCaption("Label1", caption);
+            QCOMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
+        QCOMPARE(screen(), empty);
     }
 
     // A handler that unloads its own window and shows it again gets a new

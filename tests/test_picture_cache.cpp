@@ -301,14 +301,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("leaveEarly");
-        QTest::newRow("page, stays") << "Form46" << false;
-        QTest::newRow("page with two pictures, stays") << "Form37" << false;
-        QTest::newRow("page, unloaded before its picture") << "Form46" << true;
+        QTest::addColumn<bool>("again");  // shown again in the window kept
+        QTest::newRow("page, stays") << "Form46" << false << false;
+        QTest::newRow("page with two pictures, stays") << "Form37" << false << false;
+        QTest::newRow("page, unloaded before its picture") << "Form46" << true << false;
+        QTest::newRow("page, unloaded before its picture, shown again") << "Form46" << true << true;
+        QTest::newRow("page with two pictures, shown again") << "Form37" << false << true;
     }
     void windowDoesNotWaitForItsPicture()
     {
         QFETCH(QString, name);
         QFETCH(bool, leaveEarly);
+        QFETCH(bool, again);
         RasterCache& cache = RasterCache::instance();
         // Nothing left queued by an earlier test renders in this one.
         QCoreApplication::processEvents();
@@ -340,16 +344,32 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(page));
             QTRY_VERIFY(!watch.ready.empty());
             QCOMPARE(watch.ready.front(), false);
+            auto screenIsWhole = [&] {
+                const QImage screen = QGuiApplication::primaryScreen()->grabWindow(page->winId()).toImage();
+                const QImage whole = page->grab().toImage();
+                QCOMPARE(screen.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
+            };
             if (leaveEarly) {
                 page->canvas()->removeEventFilter(&watch);
                 prog.reg.unload(name);
             } else {
                 QTRY_VERIFY(watch.ready.back());
                 page->canvas()->removeEventFilter(&watch);
-                const QImage screen = QGuiApplication::primaryScreen()->grabWindow(page->winId()).toImage();
-                const QImage whole = page->grab().toImage();
-                QCOMPARE(screen.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
+                screenIsWhole();
                 QCOMPARE(cache.counts().rasters, int(jobs.size()));
+            }
+            if (again) {
+                // The window kept shows the page with its pictures, whether
+                // they came in while it was on the screen or hidden.
+                if (!leaveEarly)
+                    prog.reg.unload(name);
+                cache.waitForWorkers();
+                QCoreApplication::processEvents();
+                prog.reg.show(name);
+                QCOMPARE(prog.page(name), page);
+                QVERIFY(QTest::qWaitForWindowExposed(page));
+                QCoreApplication::processEvents();
+                screenIsWhole();
             }
         }
         // The rasters come in after the window, or the whole program, is gone.

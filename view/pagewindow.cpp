@@ -307,7 +307,22 @@ void PageCanvas::resetPointer()
     unsetCursor();
 }
 
-void PageCanvas::paintEvent(QPaintEvent*)
+std::vector<QString> PageCanvas::canvasTexts() const
+{
+    // What the canvas draws of each element: text boxes and buttons are
+    // widgets of their own.
+    const PageDef& def = owner_->def();
+    std::vector<QString> texts;
+    texts.reserve(def.elements.size());
+    for (size_t i = 0; i < def.elements.size(); ++i) {
+        const Kind k = def.elements[i].kind;
+        const bool widget = k == Kind::TextBox || k == Kind::Button;
+        texts.push_back(widget || !owner_->live() ? QString() : owner_->live()->stateText(int(i)));
+    }
+    return texts;
+}
+
+void PageCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -317,36 +332,67 @@ void PageCanvas::paintEvent(QPaintEvent*)
     QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
     const qreal dpr = target->devicePixelRatioF();
     const PageDef& def = owner_->def();
+    QBackingStore* store = window()->backingStore();
+    const bool onScreen = store && target == store->paintDevice();
+    const QSize pixels(target->width(), target->height());
+    // The pixels painted on: at a ratio other than 1 the device is an image
+    // made for each paint over the backing store's own pixels.
+    const void* device = target;
+    if (target->devType() == QInternal::Image)
+        device = static_cast<const QImage*>(target)->constBits();
+    const Shown::Store where{store, store ? store->handle() : nullptr, window()->windowHandle(), device};
+    const bool all = (QRegion(rect()) - event->region()).isEmpty();  // the whole canvas
+    QImage layer;
     if (!owner_->painted_ && owner_->live()) {
-        // The first paint: the layer a former instance left, where it was
-        // painted with the same texts, drawn as one image at whole device
-        // pixels (the pictures fall where they would be drawn here).
         owner_->painted_ = true;
         owner_->painted();
-        std::vector<QString>& texts = owner_->firstTexts_;
-        texts.reserve(def.elements.size());
-        for (size_t i = 0; i < def.elements.size(); ++i) {
-            const Kind k = def.elements[i].kind;
-            texts.push_back(k == Kind::TextBox || k == Kind::Button ? QString() : owner_->live()->stateText(int(i)));
-        }
+        owner_->firstTexts_ = canvasTexts();
         owner_->firstDpr_ = dpr;
-        const QImage layer = LayerCache::instance().take(def, dpr, texts);
-        const QTransform t = p.deviceTransform();
-        if (!layer.isNull() && t.type() <= QTransform::TxScale && qFuzzyCompare(t.m11(), dpr) &&
-            qFuzzyCompare(t.m22(), dpr) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy())) {
-            p.drawImage(QPointF(0, 0), layer);
-            RasterCache::instance().screenPainted(devicePixelRatioF());
-            return;
-        }
+        // The layer a former instance left is not held while this one lives.
+        layer = LayerCache::instance().take(def, dpr, owner_->firstTexts_);
     }
-    QBackingStore* store = window()->backingStore();
-    if (store && target == store->paintDevice()) {
+    if (onScreen && all && shown_.valid && shown_.missing.empty() && shown_.where == where &&
+        shown_.pixels == pixels && shown_.dpr == dpr && shown_.texts == canvasTexts()) {
+        // The backing store still holds the page as it is now: a kept
+        // window shown again for an instance with the same texts.
+        RasterCache::instance().screenPainted(devicePixelRatioF());
+        return;
+    }
+    // The first paint: the layer a former instance left, where it was
+    // painted with the same texts, drawn as one image at whole device pixels
+    // (the pictures fall where they would be drawn here).
+    const QTransform t = p.deviceTransform();
+    if (!layer.isNull() && t.type() <= QTransform::TxScale && qFuzzyCompare(t.m11(), dpr) &&
+        qFuzzyCompare(t.m22(), dpr) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy())) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);  // a plain copy
+        p.drawImage(QPointF(0, 0), layer);
+        if (onScreen)
+            shown_ = Shown{where, pixels, dpr, owner_->firstTexts_, {}, all};
+        RasterCache::instance().screenPainted(devicePixelRatioF());
+        return;
+    }
+    if (onScreen) {
         // On the screen, a picture not rendered yet comes in once a worker
         // has rendered it: the window opens without waiting for it.
-        paintPageNoWait(p, def, owner_->live(), owner_->pictures(), dpr, [this, dpr](const Element& e, const QRectF& r) {
-            RasterCache::instance().whenReady(e.image, r.size(), dpr, this,
-                                              [this, r] { update(r.toAlignedRect()); });
-        });
+        std::vector<int> missing;
+        paintPageNoWait(p, def, owner_->live(), owner_->pictures(), dpr,
+                        [this, dpr, &missing, &def](const Element& e, const QRectF& r) {
+                            missing.push_back(int(&e - def.elements.data()));
+                            RasterCache::instance().whenReady(e.image, r.size(), dpr, this,
+                                                              [this, r] { update(r.toAlignedRect()); });
+                        });
+        // A paint of part of the canvas leaves the rest as the paints before
+        // drew it, of the same page where nothing asked for a paint since;
+        // a picture missing then is drawn now if this paint covers it.
+        const bool same = shown_.where == where && shown_.pixels == pixels && shown_.dpr == dpr && shown_.valid;
+        if (!all && same)
+            for (int i : shown_.missing) {
+                const QRect r = pictureImageRect(def.elements[size_t(i)]).toAlignedRect();
+                const bool drawn = (QRegion(r) - event->region()).isEmpty();
+                if (!drawn && std::find(missing.begin(), missing.end(), i) == missing.end())
+                    missing.push_back(i);
+            }
+        shown_ = Shown{where, pixels, dpr, canvasTexts(), std::move(missing), all || same};
     } else {
         // Rendered into an image (a grab, a picture of the window): whole.
         paintPage(p, def, owner_->live(), PaintTarget::Screen, owner_->pictures(), dpr);
@@ -599,7 +645,13 @@ void PageWindow::updateElement(int index)
         }
         return;
     }
-    canvas_->update(pixelRect(def_.elements[size_t(index)].rect).toAlignedRect());
+    // A caption wider than its label is drawn across the label's span of the
+    // row: the old one may reach beyond the label too.
+    const Element& e = def_.elements[size_t(index)];
+    QRectF r = pixelRect(e.rect);
+    if (e.roomRight > e.roomLeft)
+        r |= QRectF(toPixels(e.roomLeft), r.top(), toPixels(e.roomRight) - toPixels(e.roomLeft), r.height());
+    canvas_->update(r.toAlignedRect());
 }
 
 void PageWindow::detach()

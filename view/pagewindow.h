@@ -68,8 +68,28 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
 
 private:
+    std::vector<QString> canvasTexts() const;
     PageWindow* owner_;
     int pressed_ = -2;  // target under the last press; -2 none
+    // What the window's backing store holds under the canvas, from its
+    // screen paints: the page with these texts (where valid), in this
+    // backing store at this size and ratio, but for the pictures missing
+    // (their rasters were not ready). A kept window shown again for an
+    // instance with the same texts finds its page there and draws nothing.
+    struct Shown {
+        struct Store {  // the backing store and the pixels it paints on
+            const void* store = nullptr;
+            const void* handle = nullptr;
+            const void* window = nullptr;
+            const void* pixels = nullptr;
+            bool operator==(const Store&) const = default;
+        } where;
+        QSize pixels;
+        qreal dpr = 0;
+        std::vector<QString> texts;
+        std::vector<int> missing;  // element indices
+        bool valid = false;
+    } shown_;
 };
 
 class PageWindow : public QWidget {
