@@ -61,8 +61,9 @@ struct Program {
         reg = std::make_unique<ox::Registry>(&host);
         reg->setPrintBackend(&printer);
         reg->show("Form1");
-        bench::untilPainted(page("Form1")->canvas());
+        painted = bench::untilPainted(page("Form1")->canvas());
     }
+    qint64 painted = 0;  // the end of the main window's first paint pass
     ox::PageWindow* page(const QString& n) const
     {
         ox::LiveWindow* w = reg->live(n);
@@ -85,14 +86,13 @@ struct Program {
                 out << n;
         return out;
     }
+    // Until the end of the window's first paint pass.
     double open(const QString& n)
     {
-        QElapsedTimer t;
-        t.start();
+        const qint64 start = bench::nowNs();
         reg->show(n);
-        if (ox::PageWindow* p = page(n))
-            bench::untilPainted(p->canvas());
-        return t.nsecsElapsed() / 1e6;
+        ox::PageWindow* p = page(n);
+        return ((p ? bench::untilPainted(p->canvas()) : bench::nowNs()) - start) / 1e6;
     }
     void unload(const QString& n)
     {
@@ -108,7 +108,7 @@ int child(QApplication& app, const QStringList& args)
     const QString mode = args.value(0);
     if (mode == "startup") {
         Program prog(app);
-        printf("painted\n");
+        printf("painted %lld\n", prog.painted);
         fflush(stdout);
         return 0;
     }
@@ -269,17 +269,23 @@ QString runProcess(const QString& program, const QStringList& args, int dpr, dou
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer t;
     t.start();
+    const qint64 start = bench::nowNs();
     p.start(program, args);
     p.waitForStarted();
     QByteArray out;
     if (!until.isEmpty()) {
-        // Wall time from the start of the process to the line it prints.
+        // Wall time from the start of the process to the moment that the
+        // line it prints names (on the same clock), else to the line.
         while (p.state() != QProcess::NotRunning && !out.contains(until.toUtf8())) {
             p.waitForReadyRead(5000);
             out += p.readAllStandardOutput();
         }
-        if (wallMs)
+        if (wallMs) {
             *wallMs = t.nsecsElapsed() / 1e6;
+            const QList<QByteArray> words = out.mid(out.indexOf(until.toUtf8())).split('\n').value(0).split(' ');
+            if (const qint64 at = words.value(1).toLongLong(); at > start)
+                *wallMs = (at - start) / 1e6;
+        }
     }
     p.waitForFinished(600000);
     out += p.readAllStandardOutput();

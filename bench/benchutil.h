@@ -5,7 +5,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
+
+#include <ctime>
 
 #include <algorithm>
 #include <vector>
@@ -30,36 +34,52 @@ inline long statusKb(const char* field)
     return 0;
 }
 
-// Notes that a widget received its paint event.
+// The monotonic clock, in nanoseconds: the same in every process.
+inline qint64 nowNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Notes when a widget is painted, and when the paint pass that painted it
+// is over: the first event after it that is not the paint of a widget of
+// the same window (the backing store is flushed at the end of the pass).
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* w) : w_(w) { w->installEventFilter(this); }
-    ~PaintWatch() override
-    {
-        if (w_)
-            w_->removeEventFilter(this);
-    }
+    explicit PaintWatch(QWidget* w) : w_(w) { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override
+    qint64 passEnd = 0;  // nowNs(); 0 while the pass goes on
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
-            painted = true;
+        if (!painted) {
+            painted = o == w_ && e->type() == QEvent::Paint;
+        } else if (!passEnd) {
+            // The widgets' paints, and the window's own (which flushes).
+            const bool sameWindow = w_ && (o->isWidgetType() ? static_cast<QWidget*>(o)->window() == w_->window()
+                                                             : o == w_->window()->windowHandle());
+            if (!(e->type() == QEvent::Paint && sameWindow))
+                passEnd = nowNs();
+        }
         return false;
     }
 
 private:
-    QWidget* w_;
+    QPointer<QWidget> w_;
 };
 
-// Runs the event loop until the widget has been painted and the paint has
-// reached the screen (the backing store is flushed in the same pass).
-inline void untilPainted(QWidget* w)
+// Runs the event loop until the widget has been painted and its window's
+// paint pass is over, and returns the pass's end (nowNs()). What the event
+// loop goes on to do in the same call (work done ahead) is not counted.
+inline qint64 untilPainted(QWidget* w)
 {
     PaintWatch watch(w);
     QElapsedTimer t;
     t.start();
     while (!watch.painted && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return watch.passEnd ? watch.passEnd : nowNs();
 }
 
 }  // namespace bench

@@ -32,12 +32,10 @@ protected:
 
 double openOnce(QSize s)
 {
-    QElapsedTimer t;
-    t.start();
+    const qint64 start = bench::nowNs();
     auto w = std::make_unique<Floor>(s);
     w->show();
-    bench::untilPainted(w.get());
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double ms = (bench::untilPainted(w.get()) - start) / 1e6;
     w.reset();
     QCoreApplication::processEvents();
     return ms;
@@ -56,8 +54,7 @@ int main(int argc, char** argv)
     if (mode == "startup") {
         Floor f(size(1));
         f.show();
-        bench::untilPainted(&f);
-        printf("painted\n");
+        printf("painted %lld\n", bench::untilPainted(&f));
         fflush(stdout);
         return 0;
     }
