@@ -58,6 +58,7 @@ struct Program {
     {
         ox::renderMainWindowPicturesSoon();
         ox::setupApplication(app);
+        ox::paintMainWindowSoon();
         reg = std::make_unique<ox::Registry>(&host);
         reg->setPrintBackend(&printer);
         reg->show("Form1");
@@ -321,6 +322,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && QByteArray(argv[1]) == "--child") {
         ox::beginReadingFontConfig();  // as the program starts
+        ox::beginBuildingPages();
         QApplication app(argc, argv);
         return child(app, app.arguments().mid(2));
     }

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QHash>
+#include <QMutex>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QResource>
@@ -42,20 +43,24 @@ int strikeAdvance(const MsssStrike& s, QChar c)
         std::array<int, 256> latin{};
         int fallback = 0;
     };
-    static std::map<const MsssStrike*, Table> tables;
-    auto it = tables.find(&s);
-    if (it == tables.end()) {
-        Table t;
-        t.fallback = s.height / 2;
-        for (const MsssAdvance& a : s.advances)
-            if (a.code == u'?')
-                t.fallback = a.advance;
-        t.latin.fill(t.fallback);
-        for (const MsssAdvance& a : s.advances)
-            if (a.code < 256)
-                t.latin[a.code] = a.advance;
-        it = tables.emplace(&s, t).first;
-    }
+    // All three at once, so that any thread may read them.
+    static const std::map<const MsssStrike*, Table> tables = [] {
+        std::map<const MsssStrike*, Table> out;
+        for (const MsssStrike* strike : {&kStrike13, &kStrike16, &kStrike20}) {
+            Table t;
+            t.fallback = strike->height / 2;
+            for (const MsssAdvance& a : strike->advances)
+                if (a.code == u'?')
+                    t.fallback = a.advance;
+            t.latin.fill(t.fallback);
+            for (const MsssAdvance& a : strike->advances)
+                if (a.code < 256)
+                    t.latin[a.code] = a.advance;
+            out.emplace(strike, t);
+        }
+        return out;
+    }();
+    const auto it = tables.find(&s);
     const char16_t u = c.unicode();
     if (u < 256)
         return it->second.latin[u];
@@ -76,9 +81,12 @@ QString faceFile(const FontSpec& fs)
     return QStringLiteral(":/fonts/LiberationSans-Regular.ttf");
 }
 
-const QByteArray& faceData(const QString& file)
+// Used from any thread: a layer may be painted on a worker.
+QByteArray faceData(const QString& file)
 {
+    static QMutex mutex;
     static QHash<QString, QByteArray> cache;
+    QMutexLocker lock(&mutex);
     auto it = cache.find(file);
     if (it == cache.end()) {
         // The faces are compiled in uncompressed: their bytes are used where
@@ -109,9 +117,11 @@ std::future<void>& fontConfigRead()
     return reading;
 }
 
+// Each thread has its faces of its own: a face's glyph cache is not shared
+// between threads.
 const QRawFont& rawFontFor(const FontSpec& fs, double px)
 {
-    static QHash<QString, QRawFont> cache;
+    static thread_local QHash<QString, QRawFont> cache;
     const QString file = faceFile(fs);
     const QString key = file + QLatin1Char('@') + QString::number(px);
     auto it = cache.find(key);
@@ -119,7 +129,7 @@ const QRawFont& rawFontFor(const FontSpec& fs, double px)
         // Another size of a face already made shares its parsed face and its
         // rendering settings: only the first size of each face reads the
         // data and asks the font configuration.
-        static QHash<QString, QRawFont> first;
+        static thread_local QHash<QString, QRawFont> first;
         auto base = first.find(file);
         QRawFont r;
         if (base != first.end()) {
@@ -139,7 +149,7 @@ const QRawFont& rawFontFor(const FontSpec& fs, double px)
 // The same face through the database, at the same size, for those devices.
 QRawFont pagedRawFont(const FontSpec& fs, const QRawFont& screen)
 {
-    static QHash<QString, QRawFont> cache;
+    static thread_local QHash<QString, QRawFont> cache;
     const QString key = faceFile(fs) + QLatin1Char('@') + QString::number(screen.pixelSize());
     auto it = cache.find(key);
     if (it == cache.end()) {

@@ -3,6 +3,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <future>
 #include <stdexcept>
 
 namespace ox {
@@ -164,6 +165,13 @@ const std::vector<PageDef>& registeredPages()
         return out;
     }();
     return pages;
+}
+
+void beginBuildingPages()
+{
+    static std::future<void> building;
+    if (!building.valid())
+        building = std::async(std::launch::async, [] { registeredPages(); });
 }
 
 int windowNumber(const QString& name)

@@ -220,6 +220,9 @@ struct PageRegistration {
 };
 // The registered definitions, finished, sorted by window number.
 const std::vector<PageDef>& registeredPages();
+// Builds them on a thread of their own, from the program's start: they need
+// no application object. registeredPages() waits for it where it is first.
+void beginBuildingPages();
 int windowNumber(const QString& name);                  // "Form12" -> 12
 
 }  // namespace ox

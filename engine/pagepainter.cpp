@@ -274,12 +274,40 @@ LayerCache& LayerCache::instance()
     return cache;
 }
 
+// A window's painted layer: its client area as a first paint draws it.
+// Any thread.
+static QImage paintLayer(const PageDef& def, const std::vector<QString>& texts, qreal dpr)
+{
+    const QSize size(qCeil(toPixels(def.client.width) * dpr), qCeil(toPixels(def.client.height) * dpr));
+    // Opaque: the client area fills its background first.
+    QImage image(size, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    PictureCache unused;
+    paintPage(p, def, texts, PaintTarget::Screen, unused, dpr);
+    p.end();
+    return image;
+}
+
 QImage LayerCache::take(const PageDef& def, qreal dpr, const std::vector<QString>& texts)
 {
     const int d = qRound(dpr * 64);
     auto mine = [&](const Layer& l) { return l.def == &def && l.dpr64 == d; };
     std::erase_if(pending_, mine);
     QImage out;
+    if (soon_.def == &def) {
+        // Painted on the worker (waited for where it is not done yet).
+        Soon s = std::move(soon_);
+        soon_ = Soon{};
+        if (s.dpr64 == d && s.texts == texts) {
+            try {
+                out = s.image.get();
+            } catch (const std::future_error&) {  // dropped with the workers
+            }
+        }
+    }
     for (auto it = layers_.begin(); it != layers_.end(); ++it)
         if (mine(*it)) {
             if (it->texts == texts)
@@ -302,6 +330,17 @@ void LayerCache::keepFor(const PageDef& def, qreal dpr, std::vector<QString> tex
     std::erase_if(layers_, mine);
     pending_.push_back(Layer{&def, d, std::move(texts), QImage(), ++seq_});
     schedule();
+}
+
+void LayerCache::paintSoon(const PageDef& def, qreal dpr, std::vector<QString> texts)
+{
+    auto done = std::make_shared<std::promise<QImage>>();
+    soon_ = Soon{&def, qRound(dpr * 64), texts, done->get_future().share()};
+    const bool started = RasterCache::instance().runSoon([done, &def, texts, dpr] {
+        done->set_value(paintLayer(def, texts, dpr));
+    });
+    if (!started)
+        soon_ = Soon{};
 }
 
 void LayerCache::schedule()
@@ -345,15 +384,7 @@ void LayerCache::paintOne()
     }
     if (held + need > budget_)
         return;
-    // Opaque: the client area fills its background first.
-    l.image = QImage(size, QImage::Format_RGB32);
-    l.image.setDevicePixelRatio(dpr);
-    QPainter p(&l.image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    PictureCache unused;
-    paintPage(p, *l.def, l.texts, PaintTarget::Screen, unused, dpr);
-    p.end();
+    l.image = paintLayer(*l.def, l.texts, dpr);
     layers_.push_back(std::move(l));
 }
 
@@ -383,6 +414,9 @@ void LayerCache::clear()
 {
     layers_.clear();
     pending_.clear();
+    if (soon_.image.valid())
+        soon_.image.wait();  // its worker reads the definition
+    soon_ = Soon{};
 }
 
 int hitTest(const PageDef& def, QPointF point)

@@ -12,6 +12,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,7 @@ void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& text
 // loop is next free after a window is unloaded, from the texts the window
 // was first painted with; it is used only where the new instance has the
 // same texts. The layers held stay within a budget: the windows unloaded
-// last keep theirs. Main thread only.
+// last keep theirs. Main thread only (but for the layer painted soon).
 class LayerCache {
 public:
     static LayerCache& instance();
@@ -82,6 +83,12 @@ public:
     QImage take(const PageDef& def, qreal dpr, const std::vector<QString>& texts);
     // A window first painted with these texts at this ratio was unloaded.
     void keepFor(const PageDef& def, qreal dpr, std::vector<QString> texts);
+    // Paints the layer of a window about to be first shown on the worker
+    // that renders the pictures soon, after them: for the main window, while
+    // the program makes its widgets. take() waits for it where it is late.
+    // Once the embedded fonts are loaded: the worker's faces ask the font
+    // configuration, which loading them changes.
+    void paintSoon(const PageDef& def, qreal dpr, std::vector<QString> texts);
     // Paints every layer still to be painted now.
     void paintPending();
     // Bytes the layers may hold (64 MB by default).
@@ -103,6 +110,12 @@ private:
     void paintOne();
     void schedule();
     std::vector<Layer> layers_, pending_;
+    struct Soon {
+        const PageDef* def = nullptr;
+        int dpr64 = 0;
+        std::vector<QString> texts;
+        std::shared_future<QImage> image;
+    } soon_;
     QPointer<QTimer> timer_;
     qint64 budget_ = 64ll << 20;
     quint64 seq_ = 0;

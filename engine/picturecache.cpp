@@ -243,6 +243,17 @@ void RasterCache::renderSoon(std::function<std::vector<PictureJob>()> list, qrea
     });
 }
 
+bool RasterCache::runSoon(std::function<void()> job)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        if (stopped_)
+            return false;
+    }
+    pool(true)->start(std::move(job));
+    return true;
+}
+
 void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
 {
     {

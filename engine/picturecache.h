@@ -68,6 +68,9 @@ public:
     // `list` runs on the worker too, so that the pictures can be found while
     // the program goes on setting itself up.
     void renderSoon(std::function<std::vector<PictureJob>()> list, qreal dpr);
+    // Runs a job on the same worker, after the pictures asked for before;
+    // false once the workers are stopped.
+    bool runSoon(std::function<void()> job);
     // Renders the pictures on low-priority worker threads.
     void renderAhead(const std::vector<PictureJob>& jobs, qreal dpr);
     // Calls `ready` on `context`'s thread once the raster is ready: at once

@@ -127,6 +127,51 @@ private slots:
         LayerCache::instance().clear();
     }
 
+    // The main window's layer painted on a worker as the program starts:
+    // the same pixels as painting it here, at either ratio, and used only
+    // by a first paint with the texts it was painted with.
+    void layerPaintedSoonOnAWorker_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("dpr");
+        QTest::newRow("main window, ratio 1") << "Form1" << 1;
+        QTest::newRow("main window, ratio 2") << "Form1" << 2;
+        QTest::newRow("page with pictures and labels, ratio 1") << "Form37" << 1;
+    }
+    void layerPaintedSoonOnAWorker()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, dpr);
+        oxtest::Program prog;
+        const PageDef& def = prog.reg.definition(name);
+        std::vector<QString> texts;
+        for (const Element& e : def.elements)
+            texts.push_back(e.kind == Kind::TextBox || e.kind == Kind::Button ? QString() : e.caption);
+        LayerCache& layers = LayerCache::instance();
+        layers.paintSoon(def, dpr, texts);
+        const QImage soon = layers.take(def, dpr, texts);
+        QVERIFY(!soon.isNull());
+        QImage here(soon.size(), QImage::Format_RGB32);
+        here.setDevicePixelRatio(dpr);
+        {
+            QPainter p(&here);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            PictureCache cache;
+            paintPage(p, def, texts, PaintTarget::Screen, cache, dpr);
+        }
+        QCOMPARE(soon, here);
+        QVERIFY(layers.take(def, dpr, texts).isNull());  // taken once
+
+        std::vector<QString> other = texts;
+        other.back() = "Autre texte";
+        layers.paintSoon(def, dpr, texts);
+        QVERIFY(layers.take(def, dpr, other).isNull());
+        layers.paintSoon(def, dpr, texts);
+        QVERIFY(layers.take(def, 3 - dpr, texts).isNull());  // another ratio
+        QVERIFY(layers.take(def, dpr, texts).isNull());      // and gone all the same
+    }
+
     // The layers stay within their budget, the windows unloaded last first.
     void layersStayWithinTheirBudget()
     {

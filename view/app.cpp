@@ -1,6 +1,7 @@
 #include "view/app.h"
 
 #include "engine/fonts.h"
+#include "engine/pagepainter.h"
 #include "engine/picturecache.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
@@ -56,8 +57,8 @@ void renderMainWindowPicturesSoon()
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // The definitions are built on the worker too, while this thread loads
-    // the fonts; the registry waits for them if it comes first.
+    // The worker finds the definitions built (beginBuildingPages) or waits
+    // for them, while this thread loads the fonts.
     RasterCache::instance().renderSoon(
         [] {
             for (const PageDef& d : registeredPages())
@@ -68,12 +69,30 @@ void renderMainWindowPicturesSoon()
         screen->devicePixelRatio());
 }
 
+void paintMainWindowSoon()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    for (const PageDef& d : registeredPages())
+        if (d.name == QLatin1String("Form1")) {
+            // The texts of a window just made: its captions, none for the
+            // widgets of its own.
+            std::vector<QString> texts;
+            for (const Element& e : d.elements)
+                texts.push_back(e.kind == Kind::TextBox || e.kind == Kind::Button ? QString() : e.caption);
+            LayerCache::instance().paintSoon(d, screen->devicePixelRatio(), std::move(texts));
+        }
+}
+
 int runProgram(int argc, char** argv)
 {
     beginReadingFontConfig();
+    beginBuildingPages();
     QApplication app(argc, argv);
     renderMainWindowPicturesSoon();
     setupApplication(app);
+    paintMainWindowSoon();
     QtViewHost host;
     DefaultPrinterBackend printer;
     Registry reg(&host);
