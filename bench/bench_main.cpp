@@ -343,8 +343,10 @@ int main(int argc, char** argv)
 
     progress("start-up");
     {
+        // A start-up is short and its floor moves by a quarter from one run
+        // to the next: three times the runs, taking turns.
         std::vector<double> a, f;
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0; i < 3 * runs; ++i) {
             double ms = 0;
             runProcess(self, childArgs({"startup"}), 1, &ms, "painted");
             a.push_back(ms);

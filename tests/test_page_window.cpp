@@ -361,6 +361,7 @@ private slots:
         QTest::newRow("selected text") << "select";
         QTest::newRow("a written caption, not drawn yet") << "caption";
         QTest::newRow("a written caption, on the screen") << "caption shown";
+        QTest::newRow("a button's caption changed, on the screen") << "button caption";
         QTest::newRow("focus on the last button") << "focus";
         QTest::newRow("a button held down") << "down";
         QTest::newRow("moved by hand") << "move";
@@ -406,6 +407,10 @@ private slots:
             prog.reg.live("Form90")->setCaption("Label1", "autre");
         if (leave == "caption shown")
             QTRY_VERIFY(screen() != fresh);
+        if (leave == "button caption") {
+            last->setText("Autre");
+            QTRY_VERIFY(screen() != fresh);
+        }
         if (leave == "focus")
             last->setFocus();
         if (leave == "down")
@@ -414,6 +419,7 @@ private slots:
             first->move(first->pos() + QPoint(37, 21));
         if (leave == "cursor")
             QTest::mouseMove(first->canvas(), QPoint(30, 28));
+        QTRY_COMPARE(screen(), shot());  // the screen shows the window as it is
         prog.reg.unload("Form90");
         QCoreApplication::processEvents();  // kept once the event loop is back
         QCOMPARE(prog.host.pool().count(), 1);
@@ -434,6 +440,60 @@ private slots:
         // Events reach the new instance only.
         QTest::keyClicks(box, "3");
         QCOMPARE(prog.reg.live("Form90")->text("Text1"), QString("3"));
+    }
+
+    // A menu bar left with an item highlighted comes back at rest.
+    void keptMenuBarComesBackAtRest()
+    {
+        oxtest::Program prog;
+        PageDef d;
+        d.name = "Form93";
+        d.caption = "menus";
+        d.client = {0, 0, 4500, 1500};
+        d.background = colors::white;
+        d.menus = {menu("f", "Fichier"), menu("a", "Aide")};
+        prog.reg.addDefinition(d);
+        auto screen = [&prog] {
+            PageWindow* p = prog.page("Form93");
+            QApplication::setActiveWindow(p);
+            QCoreApplication::processEvents();
+            const QImage img = QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage();
+            return img.convertToFormat(QImage::Format_RGB32);
+        };
+        prog.reg.show("Form93");
+        PageWindow* p = prog.page("Form93");
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        const QImage fresh = screen();
+        p->menuBar()->setActiveAction(p->menuBar()->actions().back());
+        p->menuBar()->update();  // the whole bar painted with it
+        QTRY_VERIFY(screen() != fresh);
+        prog.reg.unload("Form93");
+        QCoreApplication::processEvents();
+        prog.reg.show("Form93");
+        QCOMPARE(prog.page("Form93"), p);
+        QTRY_COMPARE(screen(), fresh);
+    }
+
+    // What the canvas paints again covers the widgets over it: they are
+    // drawn again too, held or not.
+    void canvasPaintedAgainUnderItsWidgets()
+    {
+        QStringList clicks;
+        oxtest::Program prog;
+        prog.reg.addDefinition(pointerFixture(clicks));
+        prog.reg.show("Form90");
+        PageWindow* p = prog.page("Form90");
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        auto screen = [p] {
+            QCoreApplication::processEvents();
+            const QImage img = QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage();
+            return img.convertToFormat(QImage::Format_RGB32);
+        };
+        QTRY_COMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        p->canvas()->update();
+        QCOMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        p->canvas()->update(p->widgetFor("Text1")->geometry().adjusted(-3, -3, 3, 3));
+        QCOMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // A result wider than its label is drawn across the label's row; the

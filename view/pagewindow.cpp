@@ -27,6 +27,66 @@ namespace ox {
 
 namespace {
 
+// The backing store and pixels that a paint on `target` lands in. At a ratio
+// other than 1 the device is an image made for each paint over the backing
+// store's own pixels.
+StoreId storeOf(QWidget* w, QPaintDevice* target)
+{
+    QBackingStore* store = w->window()->backingStore();
+    const void* pixels = target;
+    if (target->devType() == QInternal::Image)
+        pixels = static_cast<const QImage*>(target)->constBits();
+    return StoreId{store, store ? store->handle() : nullptr, w->window()->windowHandle(), pixels};
+}
+
+// A text box and a push button that repaint only where their look changed.
+class PageLineEdit : public QLineEdit, public HeldPaint {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        // An empty box without the focus: nothing scrolls, no caret blinks.
+        std::optional<QString> look;
+        if (!hasFocus() && text().isEmpty())
+            look = QStringLiteral("empty %1 %2").arg(isEnabled()).arg(isReadOnly());
+        if (!reuse(this, e, look))
+            QLineEdit::paintEvent(e);
+    }
+};
+
+class PagePushButton : public QPushButton, public HeldPaint {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        std::optional<QString> look;
+        if (!hasFocus() && !isDown())
+            look = QStringLiteral("%1 %2 ").arg(isEnabled()).arg(isFlat()) + text();
+        if (!reuse(this, e, look))
+            QPushButton::paintEvent(e);
+    }
+};
+
+class PageMenuBar : public QMenuBar, public HeldPaint {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        // No item highlighted: the bar at rest.
+        std::optional<QString> look;
+        if (!activeAction())
+            look = QStringLiteral("at rest %1").arg(isEnabled());
+        if (!reuse(this, e, look))
+            QMenuBar::paintEvent(e);
+    }
+};
+
 class View : public WindowView {
 public:
     View(LiveWindow& w, WindowPool& pool) : pool_(&pool)
@@ -212,10 +272,39 @@ int PageTitleBar::stripHeight()
     return qMax(18, QFontMetrics(widgetFont(FontSpec{})).height() + 4);
 }
 
-void PageTitleBar::paintEvent(QPaintEvent*)
+bool HeldPaint::reuse(QWidget* w, QPaintEvent* e, const std::optional<QString>& look)
 {
-    QPainter p(this);
+    QPaintDevice* target = nullptr;
+    {
+        // The device really painted on: the screen's backing store, or the
+        // image that a render of the widget is redirected to.
+        QPainter probe(w);
+        if (probe.paintEngine())
+            target = probe.paintEngine()->paintDevice();
+    }
+    QBackingStore* store = w->window()->backingStore();
+    if (!target || !store || target != store->paintDevice())
+        return false;  // a render into an image: drawn whole, nothing recorded
+    const StoreId where = storeOf(w, target);
+    const QSize pixels(target->width(), target->height());
+    const qreal dpr = target->devicePixelRatioF();
+    const bool all = (QRegion(w->rect()) - e->region()).isEmpty();
+    if (all && valid_ && look && where == where_ && pixels == pixels_ && dpr == dpr_ && *look == look_)
+        return true;
+    where_ = where;
+    pixels_ = pixels;
+    dpr_ = dpr;
+    look_ = look.value_or(QString());
+    valid_ = all && look.has_value();
+    return false;
+}
+
+void PageTitleBar::paintEvent(QPaintEvent* e)
+{
     const bool active = owner_->isActiveWindow();
+    if (reuse(this, e, QString::number(active)))
+        return;
+    QPainter p(this);
     p.fillRect(rect(), active ? QColor(0, 0, 128) : QColor(128, 128, 128));
     p.setPen(active ? QColor(255, 255, 255) : QColor(192, 192, 192));
     // The caption is laid out once per window; each paint only draws it.
@@ -260,8 +349,10 @@ void PageTitleBar::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
 PageBorder::PageBorder(QWidget* window) : QWidget(window) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void PageBorder::paintEvent(QPaintEvent*)
+void PageBorder::paintEvent(QPaintEvent* e)
 {
+    if (reuse(this, e, QStringLiteral("border")))
+        return;
     // The whole window's border, two pixels, drawn as filled rows and
     // columns so that it stays sharp at any pixel ratio, in the order that
     // settles the corners; this side shows what falls on it. Drawn once per
@@ -335,12 +426,7 @@ void PageCanvas::paintEvent(QPaintEvent* event)
     QBackingStore* store = window()->backingStore();
     const bool onScreen = store && target == store->paintDevice();
     const QSize pixels(target->width(), target->height());
-    // The pixels painted on: at a ratio other than 1 the device is an image
-    // made for each paint over the backing store's own pixels.
-    const void* device = target;
-    if (target->devType() == QInternal::Image)
-        device = static_cast<const QImage*>(target)->constBits();
-    const Shown::Store where{store, store ? store->handle() : nullptr, window()->windowHandle(), device};
+    const StoreId where = storeOf(this, target);
     const bool all = (QRegion(rect()) - event->region()).isEmpty();  // the whole canvas
     QImage layer;
     if (!owner_->painted_ && owner_->live()) {
@@ -358,6 +444,12 @@ void PageCanvas::paintEvent(QPaintEvent* event)
         RasterCache::instance().screenPainted(devicePixelRatioF());
         return;
     }
+    // What the canvas draws on the screen covers the widgets over it: they
+    // draw themselves again.
+    if (onScreen)
+        for (QWidget* w : owner_->widgets_)
+            if (auto* held = dynamic_cast<HeldPaint*>(w); held && event->region().intersects(w->geometry()))
+                held->forget();
     // The first paint: the layer a former instance left, where it was
     // painted with the same texts, drawn as one image at whole device pixels
     // (the pictures fall where they would be drawn here).
@@ -558,7 +650,7 @@ void PageWindow::buildMenus()
 {
     if (def_.menus.empty())
         return;
-    menuBar_ = new QMenuBar(this);
+    menuBar_ = new PageMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     menuBar_->setFont(widgetFont(FontSpec{Face::MsSansSerif, 825, false, false}));
     // A bar whose only item has an empty caption still shows as a full strip.
@@ -589,7 +681,7 @@ void PageWindow::buildWidgets()
         const Element& e = def_.elements[i];
         QRect r = pixelRect(e.rect).toRect();
         if (e.kind == Kind::Button) {
-            auto* b = new QPushButton(e.caption, canvas_);
+            auto* b = new PagePushButton(e.caption, canvas_);
             b->setFont(widgetFont(e.font));
             b->setGeometry(r);
             b->setAutoDefault(false);
@@ -604,7 +696,7 @@ void PageWindow::buildWidgets()
             widgets_[i] = b;
             focusOrder.push_back({e.tab, b});
         } else if (e.kind == Kind::TextBox) {
-            auto* t = new QLineEdit(canvas_);
+            auto* t = new PageLineEdit(canvas_);
             t->setFont(widgetFont(e.font));
             t->setGeometry(r);
             t->setAlignment(Qt::AlignCenter);

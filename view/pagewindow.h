@@ -10,6 +10,7 @@
 #include <QStaticText>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QMenuBar;
@@ -19,10 +20,41 @@ namespace ox {
 
 class PageWindow;
 
+// The backing store a widget paints on, and the pixels it paints in.
+struct StoreId {
+    const void* store = nullptr;
+    const void* handle = nullptr;
+    const void* window = nullptr;
+    const void* pixels = nullptr;
+    bool operator==(const StoreId&) const = default;
+};
+
+// What a widget's last paint on the screen left in its window's backing
+// store: the widget whole, in a look (the state it was painted in), in that
+// store at that size and ratio. A paint that would draw the same look there
+// draws nothing: a kept window shown again repaints only what changed.
+// The canvas forgets the record of a widget over what it paints.
+class HeldPaint {
+public:
+    virtual ~HeldPaint() = default;
+    // Whether this paint may leave the widget's pixels as they are; records
+    // the paint otherwise. No look: the state is not one to be held (a
+    // focused box, whose caret blinks).
+    bool reuse(QWidget* w, QPaintEvent* e, const std::optional<QString>& look);
+    void forget() { valid_ = false; }
+
+private:
+    StoreId where_;
+    QSize pixels_;
+    qreal dpr_ = 0;
+    QString look_;
+    bool valid_ = false;
+};
+
 // The title bar that a titled window draws itself: its caption on a strip,
 // in the colours of the active or inactive window, and nothing else.
 // Dragging it moves the window.
-class PageTitleBar : public QWidget {
+class PageTitleBar : public QWidget, public HeldPaint {
 public:
     explicit PageTitleBar(PageWindow* owner);
     static int stripHeight();
@@ -45,7 +77,7 @@ private:
 // One side of the raised border around a window. The four sides are
 // widgets of their own, so that each paints through a plain rectangle and
 // the window itself, wholly covered, paints nothing.
-class PageBorder : public QWidget {
+class PageBorder : public QWidget, public HeldPaint {
 public:
     explicit PageBorder(QWidget* window);
 
@@ -77,13 +109,7 @@ private:
     // (their rasters were not ready). A kept window shown again for an
     // instance with the same texts finds its page there and draws nothing.
     struct Shown {
-        struct Store {  // the backing store and the pixels it paints on
-            const void* store = nullptr;
-            const void* handle = nullptr;
-            const void* window = nullptr;
-            const void* pixels = nullptr;
-            bool operator==(const Store&) const = default;
-        } where;
+        StoreId where;
         QSize pixels;
         qreal dpr = 0;
         std::vector<QString> texts;
