@@ -336,7 +336,7 @@ void LayerCache::paintSoon(const PageDef& def, qreal dpr, std::vector<QString> t
 {
     auto done = std::make_shared<std::promise<QImage>>();
     soon_ = Soon{&def, qRound(dpr * 64), texts, done->get_future().share()};
-    const bool started = RasterCache::instance().runSoon([done, &def, texts, dpr] {
+    const bool started = RasterCache::instance().runBeside([done, &def, texts, dpr] {
         done->set_value(paintLayer(def, texts, dpr));
     });
     if (!started)

@@ -83,9 +83,10 @@ public:
     QImage take(const PageDef& def, qreal dpr, const std::vector<QString>& texts);
     // A window first painted with these texts at this ratio was unloaded.
     void keepFor(const PageDef& def, qreal dpr, std::vector<QString> texts);
-    // Paints the layer of a window about to be first shown on the worker
-    // that renders the pictures soon, after them: for the main window, while
-    // the program makes its widgets. take() waits for it where it is late.
+    // Paints the layer of a window about to be first shown on a worker,
+    // while the pictures it draws are being rendered soon: for the main
+    // window, while the program makes its widgets. take() waits for it
+    // where it is late.
     // Once the embedded fonts are loaded: the worker's faces ask the font
     // configuration, which loading them changes.
     void paintSoon(const PageDef& def, qreal dpr, std::vector<QString> texts);

@@ -243,14 +243,14 @@ void RasterCache::renderSoon(std::function<std::vector<PictureJob>()> list, qrea
     });
 }
 
-bool RasterCache::runSoon(std::function<void()> job)
+bool RasterCache::runBeside(std::function<void()> job)
 {
     {
         QMutexLocker lock(&mutex_);
         if (stopped_)
             return false;
     }
-    pool(true)->start(std::move(job));
+    urgentPool()->start(std::move(job));
     return true;
 }
 

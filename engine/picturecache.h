@@ -68,9 +68,10 @@ public:
     // `list` runs on the worker too, so that the pictures can be found while
     // the program goes on setting itself up.
     void renderSoon(std::function<std::vector<PictureJob>()> list, qreal dpr);
-    // Runs a job on the same worker, after the pictures asked for before;
-    // false once the workers are stopped.
-    bool runSoon(std::function<void()> job);
+    // Runs a job on a worker at normal priority, beside the one rendering
+    // the pictures soon: where the job needs one of them, raster() waits
+    // for it. False once the workers are stopped.
+    bool runBeside(std::function<void()> job);
     // Renders the pictures on low-priority worker threads.
     void renderAhead(const std::vector<PictureJob>& jobs, qreal dpr);
     // Calls `ready` on `context`'s thread once the raster is ready: at once

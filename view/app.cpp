@@ -10,29 +10,12 @@
 #include "view/style.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
 #include <QTranslator>
 
 namespace ox {
-
-namespace {
-
-// The image-format plug-ins, loaded while the font configuration is still
-// being read on its own thread: reading the style's icons (the menu bar's
-// extension button) asks each of them whether it reads the file, which loads
-// them all, on the main window's way to its first paint.
-void loadImageFormatsAhead()
-{
-    QBuffer none;
-    none.open(QIODevice::ReadOnly);
-    QImageReader(&none).canRead();
-}
-
-}  // namespace
 
 void setupApplication(QApplication& app)
 {
@@ -48,7 +31,6 @@ void setupApplication(QApplication& app)
     static QTranslator qt;
     if (qt.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qt);
-    loadImageFormatsAhead();
     loadEmbeddedFonts();
 }
 

@@ -1,8 +1,11 @@
 #include "view/style.h"
 
 #include <QCommonStyle>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -33,6 +36,32 @@ void drawSunkenFrame(QPainter& p, const QRect& r)
 }
 
 PageStyle::PageStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+QIcon PageStyle::standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const
+{
+    // Every menu bar makes the button that shows the items it has no room
+    // for, with this icon. Qt's own is a file that its image reader finds by
+    // asking every image plug-in, which loads them all on the way to the
+    // first paint; the chevrons are drawn here instead.
+    if (sp != SP_ToolBarHorizontalExtensionButton && sp != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(sp, opt, w);
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pm(QSize(16, 16) * scale);
+        pm.setDevicePixelRatio(scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(64, 64, 64), 1.5));
+        if (sp == SP_ToolBarVerticalExtensionButton)
+            p.translate(16, 0), p.rotate(90);
+        for (int x : {4, 8})
+            p.drawPolyline(QPolygonF({QPointF(x, 4), QPointF(x + 4, 8), QPointF(x, 12)}));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
 
 void PageStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const
 {

@@ -17,6 +17,8 @@ public:
                        const QWidget* w = nullptr) const override;
     void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
                      const QWidget* w = nullptr) const override;
+    QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt = nullptr,
+                       const QWidget* w = nullptr) const override;
 };
 
 // A sunken field of two pixels on each side: dark above and to the left,
