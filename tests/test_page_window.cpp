@@ -45,6 +45,16 @@ PageDef pointerFixture(QStringList& clicks)
     return d;
 }
 
+// What the screen shows of a window (its backing store) once the events
+// are done, the window made the active one first where asked.
+QImage onScreen(PageWindow* p, bool activate = false, QImage::Format format = QImage::Format_RGB32)
+{
+    if (activate)
+        QApplication::setActiveWindow(p);
+    QCoreApplication::processEvents();
+    return QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage().convertToFormat(format);
+}
+
 }  // namespace
 
 class PageWindowTest : public QObject {
@@ -382,13 +392,7 @@ private slots:
             return img;
         };
         // What the screen shows of the window: its backing store.
-        auto screen = [&prog] {
-            PageWindow* p = prog.page("Form90");
-            QApplication::setActiveWindow(p);
-            QCoreApplication::processEvents();
-            const QImage img = QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage();
-            return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        };
+        auto screen = [&prog] { return onScreen(prog.page("Form90"), true, QImage::Format_ARGB32_Premultiplied); };
         prog.reg.show("Form90");
         PageWindow* first = prog.page("Form90");
         const QRect place = first->geometry();
@@ -453,13 +457,7 @@ private slots:
         d.background = colors::white;
         d.menus = {menu("f", "Fichier"), menu("a", "Aide")};
         prog.reg.addDefinition(d);
-        auto screen = [&prog] {
-            PageWindow* p = prog.page("Form93");
-            QApplication::setActiveWindow(p);
-            QCoreApplication::processEvents();
-            const QImage img = QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage();
-            return img.convertToFormat(QImage::Format_RGB32);
-        };
+        auto screen = [&prog] { return onScreen(prog.page("Form93"), true); };
         prog.reg.show("Form93");
         PageWindow* p = prog.page("Form93");
         QVERIFY(QTest::qWaitForWindowExposed(p));
@@ -484,11 +482,7 @@ private slots:
         prog.reg.show("Form90");
         PageWindow* p = prog.page("Form90");
         QVERIFY(QTest::qWaitForWindowExposed(p));
-        auto screen = [p] {
-            QCoreApplication::processEvents();
-            const QImage img = QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage();
-            return img.convertToFormat(QImage::Format_RGB32);
-        };
+        auto screen = [p] { return onScreen(p); };
         QTRY_COMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
         p->canvas()->update();
         QCOMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
@@ -511,11 +505,7 @@ private slots:
         prog.reg.show("Form92");
         PageWindow* p = prog.page("Form92");
         QVERIFY(QTest::qWaitForWindowExposed(p));
-        auto screen = [p] {
-            QCoreApplication::processEvents();
-            const QImage img = QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage();
-            return img.convertToFormat(QImage::Format_RGB32);
-        };
+        auto screen = [p] { return onScreen(p); };
         const QImage empty = screen();
         for (const char* caption : {"123 456 789,25", "1,50", "98 765 432,10", ""}) {
             prog.reg.live("Form92")->setCaption("Label1", caption);

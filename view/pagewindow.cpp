@@ -39,51 +39,60 @@ StoreId storeOf(QWidget* w, QPaintDevice* target)
     return StoreId{store, store ? store->handle() : nullptr, w->window()->windowHandle(), pixels};
 }
 
-// A text box and a push button that repaint only where their look changed.
-class PageLineEdit : public QLineEdit, public HeldPaint {
+// A widget of Qt's that repaints only where its look changed: look() names
+// the state it is painted in, or nothing where that is not to be held.
+template <class Base>
+class Held : public Base, public HeldPaint {
 public:
-    using QLineEdit::QLineEdit;
+    using Base::Base;
 
 protected:
+    virtual std::optional<QString> look() const = 0;
     void paintEvent(QPaintEvent* e) override
     {
-        // An empty box without the focus: nothing scrolls, no caret blinks.
-        std::optional<QString> look;
-        if (!hasFocus() && text().isEmpty())
-            look = QStringLiteral("empty %1 %2").arg(isEnabled()).arg(isReadOnly());
-        if (!reuse(this, e, look))
-            QLineEdit::paintEvent(e);
+        if (!reuse(this, e, look()))
+            Base::paintEvent(e);
     }
 };
 
-class PagePushButton : public QPushButton, public HeldPaint {
+class PageLineEdit : public Held<QLineEdit> {
 public:
-    using QPushButton::QPushButton;
+    using Held::Held;
 
 protected:
-    void paintEvent(QPaintEvent* e) override
+    // An empty box without the focus: nothing scrolls, no caret blinks.
+    std::optional<QString> look() const override
     {
-        std::optional<QString> look;
-        if (!hasFocus() && !isDown())
-            look = QStringLiteral("%1 %2 ").arg(isEnabled()).arg(isFlat()) + text();
-        if (!reuse(this, e, look))
-            QPushButton::paintEvent(e);
+        if (hasFocus() || !text().isEmpty())
+            return std::nullopt;
+        return QStringLiteral("empty %1 %2").arg(isEnabled()).arg(isReadOnly());
     }
 };
 
-class PageMenuBar : public QMenuBar, public HeldPaint {
+class PagePushButton : public Held<QPushButton> {
 public:
-    using QMenuBar::QMenuBar;
+    using Held::Held;
 
 protected:
-    void paintEvent(QPaintEvent* e) override
+    std::optional<QString> look() const override
     {
-        // No item highlighted: the bar at rest.
-        std::optional<QString> look;
-        if (!activeAction())
-            look = QStringLiteral("at rest %1").arg(isEnabled());
-        if (!reuse(this, e, look))
-            QMenuBar::paintEvent(e);
+        if (hasFocus() || isDown())
+            return std::nullopt;
+        return QStringLiteral("%1 %2 ").arg(isEnabled()).arg(isFlat()) + text();
+    }
+};
+
+class PageMenuBar : public Held<QMenuBar> {
+public:
+    using Held::Held;
+
+protected:
+    // No item highlighted: the bar at rest.
+    std::optional<QString> look() const override
+    {
+        if (activeAction())
+            return std::nullopt;
+        return QStringLiteral("at rest %1").arg(isEnabled());
     }
 };
 
