@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QSet>
 #include <QLineEdit>
@@ -446,7 +447,8 @@ private slots:
         QCOMPARE(prog.reg.live("Form90")->text("Text1"), QString("3"));
     }
 
-    // A menu bar left with an item highlighted comes back at rest.
+    // A menu bar left with an item highlighted comes back at rest; one given
+    // another palette is drawn anew.
     void keptMenuBarComesBackAtRest()
     {
         oxtest::Program prog;
@@ -470,10 +472,16 @@ private slots:
         prog.reg.show("Form93");
         QCOMPARE(prog.page("Form93"), p);
         QTRY_COMPARE(screen(), fresh);
+        // Another palette draws the bar anew, its look the same.
+        QPalette red = p->menuBar()->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        p->menuBar()->setPalette(red);
+        QTRY_VERIFY(screen() != fresh);
+        QCOMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // What the canvas paints again covers the widgets over it: they are
-    // drawn again too, held or not.
+    // drawn again too, held or not; so is a widget given another palette.
     void canvasPaintedAgainUnderItsWidgets()
     {
         QStringList clicks;
@@ -488,6 +496,14 @@ private slots:
         QCOMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
         p->canvas()->update(p->widgetFor("Text1")->geometry().adjusted(-3, -3, 3, 3));
         QCOMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        // A widget whose palette changes is drawn anew, its look the same.
+        for (QWidget* w : {p->widgetFor("Text1"), static_cast<QWidget*>(p->titleBar())}) {
+            QPalette red = w->palette();
+            red.setColor(QPalette::Base, Qt::red);
+            red.setColor(QPalette::Window, Qt::red);
+            w->setPalette(red);
+            QCOMPARE(screen(), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
     }
 
     // A result wider than its label is drawn across the label's row; the

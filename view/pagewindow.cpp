@@ -53,6 +53,11 @@ protected:
         if (!reuse(this, e, look()))
             Base::paintEvent(e);
     }
+    void changeEvent(QEvent* e) override
+    {
+        changed(e);
+        Base::changeEvent(e);
+    }
 };
 
 class PageLineEdit : public Held<QLineEdit> {
@@ -306,6 +311,24 @@ bool HeldPaint::reuse(QWidget* w, QPaintEvent* e, const std::optional<QString>& 
     look_ = look.value_or(QString());
     valid_ = all && look.has_value();
     return false;
+}
+
+void HeldPaint::changed(const QEvent* e)
+{
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        forget();
+}
+
+void PageTitleBar::changeEvent(QEvent* e)
+{
+    changed(e);
+    QWidget::changeEvent(e);
+}
+
+void PageBorder::changeEvent(QEvent* e)
+{
+    changed(e);
+    QWidget::changeEvent(e);
 }
 
 void PageTitleBar::paintEvent(QPaintEvent* e)

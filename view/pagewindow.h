@@ -42,6 +42,8 @@ public:
     // focused box, whose caret blinks).
     bool reuse(QWidget* w, QPaintEvent* e, const std::optional<QString>& look);
     void forget() { valid_ = false; }
+    // A change of palette, font or style draws every look anew.
+    void changed(const QEvent* e);
 
 private:
     StoreId where_;
@@ -62,6 +64,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -83,6 +86,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     QImage look_;  // this side as last drawn, at its size and ratio
