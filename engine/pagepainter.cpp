@@ -37,8 +37,8 @@ QSvgRenderer* PictureCache::renderer(const QString& resource)
 }
 
 // A raster drawn at whole device pixels, so that it is copied, not resampled.
-// Without the smooth-transform hint: the raster engine then copies the rows
-// itself instead of handing the spans out to worker threads.
+// Screen painters leave the smooth-transform hint off: with it, the raster
+// engine hands the spans of every copied image out to worker threads.
 static void drawRaster(QPainter& p, QPointF at, const QImage& img)
 {
     const QTransform t = p.deviceTransform();
@@ -46,10 +46,7 @@ static void drawRaster(QPainter& p, QPointF at, const QImage& img)
         const QPointF d = t.map(at);
         at = t.inverted().map(QPointF(std::round(d.x()), std::round(d.y())));
     }
-    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(at, img);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 static void drawMissingPicture(QPainter& p, const QRectF& r, const QString& name)
@@ -274,6 +271,15 @@ LayerCache& LayerCache::instance()
     return cache;
 }
 
+std::vector<QString> newWindowTexts(const PageDef& def)
+{
+    std::vector<QString> texts;
+    texts.reserve(def.elements.size());
+    for (const Element& e : def.elements)
+        texts.push_back(e.kind == Kind::TextBox || e.kind == Kind::Button ? QString() : e.caption);
+    return texts;
+}
+
 // A window's painted layer: its client area as a first paint draws it.
 // Any thread.
 static QImage paintLayer(const PageDef& def, const std::vector<QString>& texts, qreal dpr)
@@ -284,7 +290,6 @@ static QImage paintLayer(const PageDef& def, const std::vector<QString>& texts, 
     image.setDevicePixelRatio(dpr);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     PictureCache unused;
     paintPage(p, def, texts, PaintTarget::Screen, unused, dpr);
     p.end();

@@ -64,6 +64,10 @@ void paintPageNoWait(QPainter& p, const PageDef& def, const LiveWindow* state, P
 void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& texts, PaintTarget target,
                PictureCache& cache, qreal dpr = 1);
 
+// The texts that the canvas of a window just made draws: its elements'
+// captions, none for the text boxes and push buttons, widgets of their own.
+std::vector<QString> newWindowTexts(const PageDef& def);
+
 // The painted layer of a window (everything but its widgets) as its next
 // instance first paints it, one image per registered definition and device
 // pixel ratio, held only while no instance of the definition is live, so

@@ -57,14 +57,8 @@ void paintMainWindowSoon()
     if (!screen)
         return;
     for (const PageDef& d : registeredPages())
-        if (d.name == QLatin1String("Form1")) {
-            // The texts of a window just made: its captions, none for the
-            // widgets of its own.
-            std::vector<QString> texts;
-            for (const Element& e : d.elements)
-                texts.push_back(e.kind == Kind::TextBox || e.kind == Kind::Button ? QString() : e.caption);
-            LayerCache::instance().paintSoon(d, screen->devicePixelRatio(), std::move(texts));
-        }
+        if (d.name == QLatin1String("Form1"))
+            LayerCache::instance().paintSoon(d, screen->devicePixelRatio(), newWindowTexts(d));
 }
 
 int runProgram(int argc, char** argv)

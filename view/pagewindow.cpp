@@ -449,7 +449,6 @@ void PageCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     // The device really painted on: the screen's backing store, or the image
     // that a render of the widget is redirected to.
     QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
@@ -460,17 +459,18 @@ void PageCanvas::paintEvent(QPaintEvent* event)
     const QSize pixels(target->width(), target->height());
     const StoreId where = storeOf(this, target);
     const bool all = (QRegion(rect()) - event->region()).isEmpty();  // the whole canvas
+    const std::vector<QString> texts = canvasTexts();
     QImage layer;
     if (!owner_->painted_ && owner_->live()) {
         owner_->painted_ = true;
         owner_->painted();
-        owner_->firstTexts_ = canvasTexts();
+        owner_->firstTexts_ = texts;
         owner_->firstDpr_ = dpr;
         // The layer a former instance left is not held while this one lives.
-        layer = LayerCache::instance().take(def, dpr, owner_->firstTexts_);
+        layer = LayerCache::instance().take(def, dpr, texts);
     }
     if (onScreen && all && shown_.valid && shown_.missing.empty() && shown_.where == where &&
-        shown_.pixels == pixels && shown_.dpr == dpr && shown_.texts == canvasTexts()) {
+        shown_.pixels == pixels && shown_.dpr == dpr && shown_.texts == texts) {
         // The backing store still holds the page as it is now: a kept
         // window shown again for an instance with the same texts.
         RasterCache::instance().screenPainted(devicePixelRatioF());
@@ -488,10 +488,9 @@ void PageCanvas::paintEvent(QPaintEvent* event)
     const QTransform t = p.deviceTransform();
     if (!layer.isNull() && t.type() <= QTransform::TxScale && qFuzzyCompare(t.m11(), dpr) &&
         qFuzzyCompare(t.m22(), dpr) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy())) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);  // a plain copy
         p.drawImage(QPointF(0, 0), layer);
         if (onScreen)
-            shown_ = Shown{where, pixels, dpr, owner_->firstTexts_, {}, all};
+            shown_ = Shown{where, pixels, dpr, texts, {}, all};
         RasterCache::instance().screenPainted(devicePixelRatioF());
         return;
     }
@@ -516,7 +515,7 @@ void PageCanvas::paintEvent(QPaintEvent* event)
                 if (!drawn && std::find(missing.begin(), missing.end(), i) == missing.end())
                     missing.push_back(i);
             }
-        shown_ = Shown{where, pixels, dpr, canvasTexts(), std::move(missing), all || same};
+        shown_ = Shown{where, pixels, dpr, texts, std::move(missing), all || same};
     } else {
         // Rendered into an image (a grab, a picture of the window): whole.
         paintPage(p, def, owner_->live(), PaintTarget::Screen, owner_->pictures(), dpr);
@@ -616,17 +615,13 @@ void PageWindow::warmUp()
     const qreal dpr = devicePixelRatioF();
     if (!RasterCache::instance().allReady(def_, dpr))
         return;
-    std::vector<QString> texts;
-    texts.reserve(def_.elements.size());
-    for (const Element& e : def_.elements)
-        texts.push_back(e.kind == Kind::TextBox || e.kind == Kind::Button ? QString() : e.caption);
+    const std::vector<QString> texts = newWindowTexts(def_);
     // A small image: what is drawn outside it still loads its glyphs, and
     // nothing the size of the page is made and thrown away for each window.
     QImage scratch(QSize(16, 16) * dpr, QImage::Format_RGB32);
     scratch.setDevicePixelRatio(dpr);
     QPainter p(&scratch);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     paintPage(p, def_, texts, PaintTarget::Screen, pictures_, dpr);
 }
 
