@@ -76,8 +76,7 @@ struct Program {
     {
         QCoreApplication::processEvents();
         ox::RasterCache::instance().waitForWorkers();
-        while (host.pool().preparing())
-            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
     }
     QStringList windows() const
     {
@@ -175,7 +174,7 @@ int child(QApplication& app, const QStringList& args)
             a.push_back(prog.open(n));
             prog.unload(n);
         }
-        printf("%s %.3f (layers held: %d)\n", qPrintable(n), median(a), ox::LayerCache::instance().count());
+        printf("%s %.3f\n", qPrintable(n), median(a));
         return 0;
     }
     if (mode == "closeall") {

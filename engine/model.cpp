@@ -83,6 +83,21 @@ const Handler* PageDef::handler(const QString& element, Event ev) const
     return nullptr;
 }
 
+QStringList PageDef::shownByOneClick() const
+{
+    QStringList out;
+    for (const Binding& b : bindings) {
+        if (b.event != Event::Click || !find(b.element))
+            continue;
+        for (const Step& s : b.handler.steps)
+            if (s.op == Step::Show)
+                for (const QString& w : s.windows)
+                    if (w != name && !out.contains(w))
+                        out << w;
+    }
+    return out;
+}
+
 const Element* PageDef::find(const QString& element) const
 {
     int i = indexOf(element);

@@ -204,6 +204,10 @@ struct PageDef {
     const Handler* handler(const QString& element, Event ev) const;
 
     const Element* find(const QString& element) const;  // first member of that name
+    // The windows that one click on an element of this window shows (its
+    // hyperlink labels, its back and next buttons), each once; not those of
+    // its menus.
+    QStringList shownByOneClick() const;
     int indexOf(const QString& element) const;           // -1 when absent
     const MenuItem* findMenu(const QString& name) const;
 

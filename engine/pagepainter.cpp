@@ -4,11 +4,9 @@
 #include "engine/picturecache.h"
 #include "engine/registry.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QtMath>
 
 #include <algorithm>
@@ -298,43 +296,17 @@ static QImage paintLayer(const PageDef& def, const std::vector<QString>& texts, 
 
 QImage LayerCache::take(const PageDef& def, qreal dpr, const std::vector<QString>& texts)
 {
-    const int d = qRound(dpr * 64);
-    auto mine = [&](const Layer& l) { return l.def == &def && l.dpr64 == d; };
-    std::erase_if(pending_, mine);
-    QImage out;
-    if (soon_.def == &def) {
-        // Painted on the worker (waited for where it is not done yet).
-        Soon s = std::move(soon_);
-        soon_ = Soon{};
-        if (s.dpr64 == d && s.texts == texts) {
-            try {
-                out = s.image.get();
-            } catch (const std::future_error&) {  // dropped with the workers
-            }
-        }
+    if (soon_.def != &def)
+        return {};
+    Soon s = std::move(soon_);
+    soon_ = Soon{};
+    if (s.dpr64 != qRound(dpr * 64) || s.texts != texts)
+        return {};
+    try {
+        return s.image.get();
+    } catch (const std::future_error&) {  // dropped with the workers
+        return {};
     }
-    for (auto it = layers_.begin(); it != layers_.end(); ++it)
-        if (mine(*it)) {
-            if (it->texts == texts)
-                out = it->image;
-            layers_.erase(it);
-            break;
-        }
-    return out;
-}
-
-void LayerCache::keepFor(const PageDef& def, qreal dpr, std::vector<QString> texts)
-{
-    // Only a registered definition: it lives as long as the process.
-    const std::vector<PageDef>& defs = registeredPages();
-    if (defs.empty() || &def < defs.data() || &def >= defs.data() + defs.size() || budget_ <= 0)
-        return;
-    const int d = qRound(dpr * 64);
-    auto mine = [&](const Layer& l) { return l.def == &def && l.dpr64 == d; };
-    std::erase_if(pending_, mine);
-    std::erase_if(layers_, mine);
-    pending_.push_back(Layer{&def, d, std::move(texts), QImage(), ++seq_});
-    schedule();
 }
 
 void LayerCache::paintSoon(const PageDef& def, qreal dpr, std::vector<QString> texts)
@@ -348,77 +320,8 @@ void LayerCache::paintSoon(const PageDef& def, qreal dpr, std::vector<QString> t
         soon_ = Soon{};
 }
 
-void LayerCache::schedule()
-{
-    if (pending_.empty() || !QCoreApplication::instance())
-        return;
-    if (!timer_) {
-        timer_ = new QTimer(QCoreApplication::instance());
-        timer_->setSingleShot(true);
-        timer_->setInterval(0);
-        QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
-            paintOne();
-            schedule();
-        });
-    }
-    if (!timer_->isActive())
-        timer_->start();
-}
-
-void LayerCache::paintOne()
-{
-    if (pending_.empty())
-        return;
-    // The window unloaded last first: after a close-all, those that stay
-    // within the budget are the last ones closed.
-    Layer l = std::move(pending_.back());
-    pending_.pop_back();
-    const qreal dpr = l.dpr64 / 64.0;
-    // Drawn from rasters already made only: a layer is not worth rendering
-    // pictures on the spot for.
-    if (!RasterCache::instance().allReady(*l.def, dpr))
-        return;
-    const QSize size(qCeil(toPixels(l.def->client.width) * dpr), qCeil(toPixels(l.def->client.height) * dpr));
-    const qint64 need = qint64(size.width()) * size.height() * 4;
-    // Room is made by dropping the layers of windows unloaded before.
-    std::sort(layers_.begin(), layers_.end(), [](const Layer& a, const Layer& b) { return a.seq < b.seq; });
-    qint64 held = bytes();
-    while (held + need > budget_ && !layers_.empty() && layers_.front().seq < l.seq) {
-        held -= layers_.front().image.sizeInBytes();
-        layers_.erase(layers_.begin());
-    }
-    if (held + need > budget_)
-        return;
-    l.image = paintLayer(*l.def, l.texts, dpr);
-    layers_.push_back(std::move(l));
-}
-
-void LayerCache::paintPending()
-{
-    while (!pending_.empty())
-        paintOne();
-}
-
-void LayerCache::setBudget(qint64 bytes)
-{
-    budget_ = bytes;
-    std::sort(layers_.begin(), layers_.end(), [](const Layer& a, const Layer& b) { return a.seq < b.seq; });
-    while (!layers_.empty() && this->bytes() > budget_)
-        layers_.erase(layers_.begin());
-}
-
-qint64 LayerCache::bytes() const
-{
-    qint64 n = 0;
-    for (const Layer& l : layers_)
-        n += l.image.sizeInBytes();
-    return n;
-}
-
 void LayerCache::clear()
 {
-    layers_.clear();
-    pending_.clear();
     if (soon_.image.valid())
         soon_.image.wait();  // its worker reads the definition
     soon_ = Soon{};

@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
-#include <QPointer>
 #include <QRectF>
 
 #include <functional>
@@ -18,7 +17,6 @@
 
 class QPainter;
 class QSvgRenderer;
-class QTimer;
 
 namespace ox {
 
@@ -68,62 +66,33 @@ void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& text
 // captions, none for the text boxes and push buttons, widgets of their own.
 std::vector<QString> newWindowTexts(const PageDef& def);
 
-// The painted layer of a window (everything but its widgets) as its next
-// instance first paints it, one image per registered definition and device
-// pixel ratio, held only while no instance of the definition is live, so
-// that reopening a window draws one image. A layer is painted when the event
-// loop is next free after a window is unloaded, from the texts the window
-// was first painted with; it is used only where the new instance has the
-// same texts. The layers held stay within a budget: the windows unloaded
-// last keep theirs. Main thread only (but for the layer painted soon).
+// The main window's painted layer (everything but its widgets), painted on
+// a worker while the program sets itself up, so that its first paint copies
+// one image. Main thread only (but for the painting itself).
 class LayerCache {
 public:
     static LayerCache& instance();
 
-    // The layer of a definition at a ratio, taken out of the cache (a live
-    // window's own pixels are its backing store): null where there is none
-    // or it was painted with other texts. Any layer of the definition at
-    // this ratio, painted or to be painted, is forgotten.
-    QImage take(const PageDef& def, qreal dpr, const std::vector<QString>& texts);
-    // A window first painted with these texts at this ratio was unloaded.
-    void keepFor(const PageDef& def, qreal dpr, std::vector<QString> texts);
-    // Paints the layer of a window about to be first shown on a worker,
-    // while the pictures it draws are being rendered soon: for the main
-    // window, while the program makes its widgets. take() waits for it
+    // The layer painted for a definition at a ratio, taken out: null where
+    // there is none or it was painted with other texts. Waits for the worker
     // where it is late.
+    QImage take(const PageDef& def, qreal dpr, const std::vector<QString>& texts);
+    // Paints the layer of a window about to be first shown on a worker,
+    // while the pictures it draws are being rendered soon.
     // Once the embedded fonts are loaded: the worker's faces ask the font
     // configuration, which loading them changes.
     void paintSoon(const PageDef& def, qreal dpr, std::vector<QString> texts);
-    // Paints every layer still to be painted now.
-    void paintPending();
-    // Bytes the layers may hold (64 MB by default).
-    void setBudget(qint64 bytes);
-    qint64 bytes() const;
-    int count() const { return int(layers_.size()); }
-    // Forgets every layer.
+    // Forgets the layer painted soon.
     void clear();
 
 private:
     LayerCache() = default;
-    struct Layer {
-        const PageDef* def;
-        int dpr64;
-        std::vector<QString> texts;
-        QImage image;
-        quint64 seq;  // order of unloading
-    };
-    void paintOne();
-    void schedule();
-    std::vector<Layer> layers_, pending_;
     struct Soon {
         const PageDef* def = nullptr;
         int dpr64 = 0;
         std::vector<QString> texts;
         std::shared_future<QImage> image;
     } soon_;
-    QPointer<QTimer> timer_;
-    qint64 budget_ = 64ll << 20;
-    quint64 seq_ = 0;
 };
 
 // The element that a click at a client point (design pixels) reaches, or -1

@@ -121,8 +121,10 @@ QImage RasterCache::raster(const QString& image, QSizeF size, qreal dpr)
             auto it = entries_.find(key);
             if (it == entries_.end())
                 break;
-            if (it->state == State::Ready)
+            if (it->state == State::Ready) {
+                it->used = ++clock_;
                 return it->image;
+            }
             done_.wait(&mutex_);
         }
         entries_.insert(key, Entry{});
@@ -166,8 +168,10 @@ void RasterCache::publish(const Key& key, const QImage& img)
             e.state = State::Ready;
             e.image = img;
         }
+        e.used = ++clock_;
         waiting = waiters_.take(key);
         done_.wakeAll();
+        trimLocked();
     }
     for (Waiter& w : waiting)
         if (QObject* c = w.context.data())
@@ -262,6 +266,7 @@ void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
             return;
     }
     QThreadPool* p = pool(false);
+    p->clear();  // what was queued for an earlier window is not needed first
     for (const PictureJob& job : jobs)
         p->start([this, job, dpr] {
             // Below the event loop: these rasters are needed later, if at all.
@@ -270,29 +275,83 @@ void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
             }();
             Q_UNUSED(niced);
             const Key key = keyOf(job.image, job.size, dpr);
+            {
+                // Only within the bound: a raster rendered ahead does not
+                // push out one rendered before.
+                QMutexLocker lock(&mutex_);
+                const qint64 need = qint64(qCeil(job.size.width() * dpr)) * qCeil(job.size.height() * dpr) * 4;
+                if (!pins_.contains(key) && unpinnedBytesLocked() + need > boundLocked())
+                    return;
+            }
             if (claim(key))
                 publish(key, render(job.image, job.size, dpr));
         });
 }
 
-void RasterCache::screenPainted(qreal dpr)
-{
-    {
-        QMutexLocker lock(&mutex_);
-        const int d = qRound(dpr * 64);
-        if (!aheadOnScreen_ || stopped_ || ratiosSeen_.contains(d))
-            return;
-        ratiosSeen_.insert(d);
-    }
-    // After the paint has reached the screen.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [this, dpr] { renderAhead(everyPicture(), dpr); }, Qt::QueuedConnection);
-}
-
-void RasterCache::setRenderAheadOnScreen(bool on)
+void RasterCache::pin(const PageDef& def, qreal dpr)
 {
     QMutexLocker lock(&mutex_);
-    aheadOnScreen_ = on;
+    boundDpr64_ = qRound(dpr * 64);
+    for (const PictureJob& j : picturesOf({&def}))
+        ++pins_[keyOf(j.image, j.size, dpr)];
+}
+
+void RasterCache::unpin(const PageDef& def, qreal dpr)
+{
+    QMutexLocker lock(&mutex_);
+    for (const PictureJob& j : picturesOf({&def})) {
+        auto it = pins_.find(keyOf(j.image, j.size, dpr));
+        if (it != pins_.end() && --*it <= 0)
+            pins_.erase(it);
+    }
+    trimLocked();
+}
+
+void RasterCache::setBound(qint64 bytesAtRatio1)
+{
+    QMutexLocker lock(&mutex_);
+    bound1_ = bytesAtRatio1;
+    trimLocked();
+}
+
+qint64 RasterCache::bound() const
+{
+    QMutexLocker lock(&mutex_);
+    return boundLocked();
+}
+
+qint64 RasterCache::boundLocked() const { return bound1_ * boundDpr64_ * boundDpr64_ / (64 * 64); }
+
+qint64 RasterCache::unpinnedBytesLocked() const
+{
+    qint64 n = 0;
+    for (auto it = entries_.cbegin(); it != entries_.cend(); ++it)
+        if (!pins_.contains(it.key()))
+            n += it->image.sizeInBytes();
+    return n;
+}
+
+void RasterCache::trimLocked()
+{
+    qint64 held = unpinnedBytesLocked();
+    const qint64 bound = boundLocked();
+    while (held > bound) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->state == State::Ready && !pins_.contains(it.key()) && !it->image.isNull() &&
+                (oldest == entries_.end() || it->used < oldest->used))
+                oldest = it;
+        if (oldest == entries_.end())
+            return;
+        held -= oldest->image.sizeInBytes();
+        entries_.erase(oldest);
+    }
+}
+
+qint64 RasterCache::unpinnedBytes() const
+{
+    QMutexLocker lock(&mutex_);
+    return unpinnedBytesLocked();
 }
 
 void RasterCache::waitForWorkers()
@@ -324,7 +383,6 @@ void RasterCache::clear()
     QMutexLocker lock(&mutex_);
     entries_.clear();
     waiters_.clear();
-    ratiosSeen_.clear();
     counts_ = {};
 }
 

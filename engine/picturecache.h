@@ -1,9 +1,11 @@
 // The screen's rasters of the pictures, one per picture, device pixel ratio
-// and size, shared by every window of the process and kept when a window is
-// unloaded. Rasters are rendered ahead of need on worker threads; a raster
-// asked for before it is ready is rendered once: on the spot by raster(), or
-// on a worker for whenReady(), which a window on the screen uses so as never
-// to wait. Sheets keep drawing vectors and never come here.
+// and size, shared by every window of the process. A live window pins its
+// rasters: they stay while it is live. The others (those of unloaded windows
+// and those rendered ahead) are held within a bound in bytes, the least
+// recently used dropped first. A raster asked for before it is ready is
+// rendered once: on the spot by raster(), or on a worker for whenReady(),
+// which a window on the screen uses so as never to wait. Sheets keep drawing
+// vectors and never come here.
 #pragma once
 
 #include "engine/model.h"
@@ -72,19 +74,22 @@ public:
     // the pictures soon: where the job needs one of them, raster() waits
     // for it. False once the workers are stopped.
     bool runBeside(std::function<void()> job);
-    // Renders the pictures on low-priority worker threads.
+    // Renders the pictures on low-priority worker threads, in place of those
+    // still queued ahead, and only as far as the bound leaves room.
     void renderAhead(const std::vector<PictureJob>& jobs, qreal dpr);
     // Calls `ready` on `context`'s thread once the raster is ready: at once
     // (from the event loop) where it is, when the thread that has it in hand
     // is done, else after a worker has rendered it at normal priority.
     // Nothing is called if `context` is gone by then.
     void whenReady(const QString& image, QSizeF size, qreal dpr, QObject* context, std::function<void()> ready);
-    // A window was painted on a screen of this ratio: the first time a ratio
-    // is seen, every registered picture is rendered ahead at it (once the
-    // event loop has finished the paint).
-    void screenPainted(qreal dpr);
-    // Whether screenPainted() renders ahead (on by default).
-    void setRenderAheadOnScreen(bool on);
+    // A live window's pictures at a ratio stay while it is live: pinned
+    // once per window, unpinned when it goes.
+    void pin(const PageDef& def, qreal dpr);
+    void unpin(const PageDef& def, qreal dpr);
+    // The bytes that the rasters no live window pins may hold at ratio 1;
+    // four times as many at ratio 2 (the square of the ratio last pinned).
+    void setBound(qint64 bytesAtRatio1);
+    qint64 bound() const;
 
     // Blocks until every queued raster is done.
     void waitForWorkers();
@@ -100,8 +105,9 @@ public:
         int rasters = 0;
     };
     Counts counts() const;
-    // Bytes held by the rasters.
+    // Bytes held by the rasters, and by those that no live window pins.
     qint64 bytes() const;
+    qint64 unpinnedBytes() const;
 
 private:
     RasterCache();
@@ -116,10 +122,16 @@ private:
     struct Entry {
         State state = State::Rendering;
         QImage image;
+        quint64 used = 0;  // when last drawn or made
     };
     static Key keyOf(const QString& image, QSizeF size, qreal dpr);
     QImage render(const QString& image, QSizeF size, qreal dpr);
     bool claim(const Key& key);
+    // Under the lock: drops the rasters least recently used that no window
+    // pins, until the others fit the bound.
+    void trimLocked();
+    qint64 unpinnedBytesLocked() const;
+    qint64 boundLocked() const;
     void publish(const Key& key, const QImage& img);
     QThreadPool* pool(bool soon);
     QThreadPool* urgentPool();
@@ -132,8 +144,10 @@ private:
         std::function<void()> ready;
     };
     QHash<Key, std::vector<Waiter>> waiters_;
-    QSet<int> ratiosSeen_;  // dpr64
-    bool aheadOnScreen_ = true;
+    QHash<Key, int> pins_;  // live windows pinning each raster
+    qint64 bound1_ = 48ll << 20;
+    int boundDpr64_ = 64;
+    quint64 clock_ = 0;
     bool stopped_ = false;
     Counts counts_;
     std::unique_ptr<QThreadPool> soonPool_, aheadPool_, urgentPool_;

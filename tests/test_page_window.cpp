@@ -153,9 +153,23 @@ private slots:
 
     void mainWindowAtStartUp()
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<QWindow*> before = QGuiApplication::allWindows();
         oxtest::Program prog;
         prog.start();
         ox::PageWindow* p = prog.page("Form1");
+        // Once the event loop is idle, the main window is the only window
+        // made, widget or window system's.
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        QTest::qWait(100);
+        QList<QWindow*> made = QGuiApplication::allWindows();
+        for (QWindow* w : before)
+            made.removeAll(w);
+        QCOMPARE(made, QList<QWindow*>{p->windowHandle()});
+        int pages = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            pages += dynamic_cast<ox::PageWindow*>(w) ? 1 : 0;
+        QCOMPARE(pages, 1);
         QCOMPARE(prog.live(), QStringList{"Form1"});
         QCOMPARE(p->windowTitle(), QString("Ouvrix mur de clôture"));
         QCOMPARE(p->canvas()->size(), QSize(750, 416));

@@ -1,7 +1,8 @@
 // The screen's rasters of the pictures: one per picture, ratio and size,
-// shared by the windows and kept when a window is unloaded; rendered ahead for
-// the ratio of the screen; drawn unchanged onto the page; and the stretched
-// artwork already drawn at its rectangle's size.
+// shared by the windows, pinned while a window is live and held within a
+// bound once it is not; rendered ahead only for the windows one click away;
+// drawn unchanged onto the page; and the stretched artwork already drawn at
+// its rectangle's size.
 #include "tests/support/testenv.h"
 
 #include "engine/pagepainter.h"
@@ -45,6 +46,50 @@ void unload(oxtest::Program& prog, const QString& name)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Until the window is on the screen and the work it set off is done: its
+// paints, the pictures rendered for it and ahead of it.
+void settle(PageWindow* page)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        RasterCache::instance().waitForWorkers();
+    }
+    QCoreApplication::processEvents();
+}
+
+// The pictures whose rasters are ready at a ratio, as "artwork@WxH".
+QSet<QString> readyPictures(qreal dpr)
+{
+    QSet<QString> out;
+    for (const PictureJob& j : everyPicture())
+        if (RasterCache::instance().isReady(j.image, j.size, dpr))
+            out << QString("%1@%2x%3").arg(j.image).arg(j.size.width()).arg(j.size.height());
+    return out;
+}
+
+QSet<QString> picturesOfWindows(oxtest::Program& prog, const QStringList& names)
+{
+    QSet<QString> out;
+    std::vector<const PageDef*> defs;
+    for (const QString& n : names)
+        defs.push_back(&prog.reg.definition(n));
+    for (const PictureJob& j : picturesOf(defs))
+        out << QString("%1@%2x%3").arg(j.image).arg(j.size.width()).arg(j.size.height());
+    return out;
+}
+
+qint64 rasterBytes(oxtest::Program& prog, const QStringList& names, qreal dpr)
+{
+    std::vector<const PageDef*> defs;
+    for (const QString& n : names)
+        defs.push_back(&prog.reg.definition(n));
+    qint64 n = 0;
+    for (const PictureJob& j : picturesOf(defs))
+        n += qint64(qCeil(j.size.width() * dpr)) * qCeil(j.size.height() * dpr) * 4;
+    return n;
+}
+
 }  // namespace
 
 class PictureCacheTest : public QObject {
@@ -54,7 +99,8 @@ private slots:
     void initTestCase() { QApplication::setCursorFlashTime(0); }  // a steady caret
     void init()
     {
-        RasterCache::instance().setRenderAheadOnScreen(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         RasterCache::instance().clear();
         LayerCache::instance().clear();
     }
@@ -80,51 +126,46 @@ private slots:
         }
     }
 
-    // A window opened again draws the layer its former instance left: the
-    // same pixels as painting it afresh, and no layer held while it is live.
-    // A new instance with other texts paints afresh.
-    void reopenedWindowDrawsTheLayerLeftForIt_data()
+    // A kept window shown again paints itself whole: the screen shows the
+    // same pixels as the first instance showed, and as a window made anew.
+    void keptWindowShownAgainIsAsNew_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("dpr");
-        QTest::newRow("pictures, ratio 1") << "Form4" << 1;
-        QTest::newRow("pictures, ratio 2") << "Form19" << 2;
-        QTest::newRow("text boxes, ratio 1") << "Form39" << 1;
+        QTest::newRow("page with a picture") << "Form4";
+        QTest::newRow("page with two pictures") << "Form37";
+        QTest::newRow("calculator") << "Form39";
     }
-    void reopenedWindowDrawsTheLayerLeftForIt()
+    void keptWindowShownAgainIsAsNew()
     {
         QFETCH(QString, name);
-        QFETCH(int, dpr);
-        LayerCache::instance().clear();
+        QApplication::setCursorFlashTime(0);  // a steady caret
         oxtest::Program prog;
         prog.start();
-        const QImage fresh = renderWindow(prog, name, dpr, true);
+        auto screen = [&prog, &name] {
+            PageWindow* p = prog.page(name);
+            settle(p);
+            QApplication::setActiveWindow(p);
+            QCoreApplication::processEvents();
+            return QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        };
+        prog.reg.show(name);
+        PageWindow* first = prog.page(name);
+        const QImage fresh = screen();
+        QCOMPARE(fresh, first->grab().toImage().convertToFormat(QImage::Format_RGB32));
         unload(prog, name);
-        QCOMPARE(LayerCache::instance().count(), 0);  // painted when the loop is free
+        QCoreApplication::processEvents();  // kept once the event loop is back
+        QCOMPARE(prog.host.pool().count(), 1);
+        prog.reg.show(name);
+        QCOMPARE(prog.page(name), first);
+        QCOMPARE(screen(), fresh);
+        // A window made anew, the pool emptied first.
+        unload(prog, name);
         QCoreApplication::processEvents();
-        QCOMPARE(LayerCache::instance().count(), 1);
-        QCOMPARE(renderWindow(prog, name, dpr, true), fresh);
-        QCOMPARE(LayerCache::instance().count(), 0);
-
-        // Other texts: the layer is not drawn, and is gone all the same.
-        unload(prog, name);
-        LayerCache::instance().paintPending();
-        QCOMPARE(LayerCache::instance().count(), 1);
-        const PageDef& def = prog.reg.definition(name);
-        const int label = int(std::find_if(def.elements.begin(), def.elements.end(),
-                                           [](const Element& e) { return e.kind == Kind::Label && !e.caption.isEmpty(); }) -
-                              def.elements.begin());
-        QVERIFY(label < int(def.elements.size()));
-        prog.reg.window(name).setCaption(def.elements[size_t(label)].name, "Autre texte");
-        const QImage changed = renderWindow(prog, name, dpr);
-        QCOMPARE(LayerCache::instance().count(), 0);
-        QVERIFY(changed != fresh);
-        unload(prog, name);
-        LayerCache::instance().clear();
-        prog.reg.window(name).setCaption(def.elements[size_t(label)].name, "Autre texte");
-        QCOMPARE(renderWindow(prog, name, dpr), changed);
-        unload(prog, name);
-        LayerCache::instance().clear();
+        prog.host.pool().clear();
+        prog.reg.show(name);
+        QVERIFY(prog.page(name) != first);
+        QCOMPARE(screen(), fresh);
     }
 
     // The main window's layer painted on a worker as the program starts:
@@ -172,26 +213,6 @@ private slots:
         QVERIFY(layers.take(def, dpr, texts).isNull());      // and gone all the same
     }
 
-    // The layers stay within their budget, the windows unloaded last first.
-    void layersStayWithinTheirBudget()
-    {
-        LayerCache::instance().clear();
-        oxtest::Program prog;
-        prog.start();
-        const QStringList names = {"Form4", "Form5", "Form6"};
-        for (const QString& n : names)
-            renderWindow(prog, n, 1);
-        const qint64 one = qint64(prog.page("Form4")->canvas()->width()) * prog.page("Form4")->canvas()->height() * 4;
-        LayerCache::instance().setBudget(2 * one + one / 2);
-        for (const QString& n : names)
-            unload(prog, n);
-        LayerCache::instance().paintPending();
-        QVERIFY(LayerCache::instance().bytes() <= 2 * one + one / 2);
-        QCOMPARE(LayerCache::instance().count(), 2);
-        LayerCache::instance().setBudget(64ll << 20);
-        LayerCache::instance().clear();
-    }
-
     void newRatioRendersAgain()
     {
         oxtest::Program prog;
@@ -209,27 +230,61 @@ private slots:
         QCOMPARE(RasterCache::instance().raster(e.image, size, 2).size(), (size * 2).toSize());
     }
 
-    void screenRatioRendersEveryPictureAhead()
+    // At start-up only the main window's pictures are rendered: its table
+    // of contents is not one click away. Opening a page renders its own and,
+    // ahead, those of the windows one click on it shows; nothing more.
+    void onlyWhatOneClickShowsIsRenderedAhead_data()
     {
-        RasterCache& cache = RasterCache::instance();
-        cache.setRenderAheadOnScreen(true);
-        cache.screenPainted(2);
-        cache.screenPainted(2);  // a ratio already seen queues nothing more
-        QCoreApplication::processEvents();
-        cache.waitForWorkers();
-        const std::vector<PictureJob> all = everyPicture();
-        QVERIFY(all.size() > 10);
-        for (const PictureJob& j : all)
-            QVERIFY2(cache.isReady(j.image, j.size, 2), qPrintable(j.image));
-        QVERIFY(!cache.isReady(all.front().image, all.front().size, 1));
-        QCOMPARE(cache.counts().rasters, int(all.size()));
-        // Opening a window then renders nothing on the spot.
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("a guide page") << QStringList{"Form4"};
+        QTest::newRow("two pages in turn") << QStringList{"Form26", "Form37"};
+        QTest::newRow("a calculator") << QStringList{"Form21"};
+    }
+    void onlyWhatOneClickShowsIsRenderedAhead()
+    {
+        QFETCH(QStringList, opened);
         oxtest::Program prog;
         prog.start();
-        renderWindow(prog, "Form4", 2);
-        renderWindow(prog, "Form1", 2);
-        QCOMPARE(cache.counts().rasters, int(all.size()));
-        QCOMPARE(cache.counts().parses, int(all.size()));
+        settle(prog.page("Form1"));
+        QStringList expected{"Form1"};
+        expected += prog.reg.definition("Form1").shownByOneClick();
+        QCOMPARE(readyPictures(1), picturesOfWindows(prog, expected));
+        QVERIFY(!picturesOfWindows(prog, prog.reg.definition("Form4").shownByOneClick()).isEmpty());
+        for (const QString& n : opened) {
+            prog.reg.show(n);
+            settle(prog.page(n));
+            const QStringList next = prog.reg.definition(n).shownByOneClick();
+            expected << n << next;
+        }
+        QCOMPARE(readyPictures(1), picturesOfWindows(prog, expected));
+    }
+
+    // The rasters that no live window pins stay within the bound, the least
+    // recently used going first; a live window's own are never dropped.
+    void cacheStaysWithinItsBound()
+    {
+        RasterCache& cache = RasterCache::instance();
+        oxtest::Program prog;
+        prog.start();
+        settle(prog.page("Form1"));
+        const qint64 bound = rasterBytes(prog, {"Form46"}, 1) + rasterBytes(prog, {"Form4"}, 1) / 2;
+        cache.setBound(bound);
+        QCOMPARE(cache.bound(), bound);
+        const QStringList walk = {"Form4", "Form37", "Form46", "Form19", "Form5", "Form26"};
+        for (int i = 0; i < walk.size(); ++i) {
+            prog.reg.show(walk[i]);
+            settle(prog.page(walk[i]));
+            if (i % 2)
+                unload(prog, walk[i - 1]);
+            QCoreApplication::processEvents();
+            const QStringList live = prog.live();
+            QVERIFY2(cache.unpinnedBytes() <= bound, qPrintable(walk[i]));
+            QVERIFY2(cache.bytes() <= bound + rasterBytes(prog, live, 1), qPrintable(walk[i]));
+            const QSet<QString> ready = readyPictures(1);
+            for (const QString& p : picturesOfWindows(prog, live))
+                QVERIFY2(ready.contains(p), qPrintable(p));
+        }
+        cache.setBound(48ll << 20);
     }
 
     // Windows asking for pictures while the low-priority workers render them:
@@ -238,6 +293,7 @@ private slots:
     void pictureInHandIsWaitedFor()
     {
         RasterCache& cache = RasterCache::instance();
+        cache.setBound(1ll << 30);  // nothing dropped
         const std::vector<PictureJob> all = everyPicture();
         for (int dpr : {1, 2}) {
             cache.clear();
@@ -248,6 +304,7 @@ private slots:
             QCOMPARE(cache.counts().rasters, int(all.size()));
             QCOMPARE(cache.counts().parses, int(all.size()));
         }
+        cache.setBound(48ll << 20);
     }
 
     // A picture drawn from the cache is the artwork rendered at its size,
@@ -401,7 +458,8 @@ private slots:
                 QTRY_VERIFY(watch.ready.back());
                 page->canvas()->removeEventFilter(&watch);
                 screenIsWhole();
-                QCOMPARE(cache.counts().rasters, int(jobs.size()));
+                cache.waitForWorkers();  // and those rendered ahead: each once
+                QCOMPARE(cache.counts().rasters, int(readyPictures(1).size()));
             }
             if (again) {
                 // The window kept shows the page with its pictures, whether
@@ -422,7 +480,7 @@ private slots:
         QCoreApplication::processEvents();
         for (const PictureJob& j : jobs)
             QVERIFY(cache.isReady(j.image, j.size, 1));
-        QCOMPARE(cache.counts().rasters, int(jobs.size()));
+        QCOMPARE(cache.counts().rasters, int(readyPictures(1).size()));
     }
 };
 

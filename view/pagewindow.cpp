@@ -27,80 +27,6 @@ namespace ox {
 
 namespace {
 
-// The backing store and pixels that a paint on `target` lands in. At a ratio
-// other than 1 the device is an image made for each paint over the backing
-// store's own pixels.
-StoreId storeOf(QWidget* w, QPaintDevice* target)
-{
-    QBackingStore* store = w->window()->backingStore();
-    const void* pixels = target;
-    if (target->devType() == QInternal::Image)
-        pixels = static_cast<const QImage*>(target)->constBits();
-    return StoreId{store, store ? store->handle() : nullptr, w->window()->windowHandle(), pixels};
-}
-
-// A widget of Qt's that repaints only where its look changed: look() names
-// the state it is painted in, or nothing where that is not to be held.
-template <class Base>
-class Held : public Base, public HeldPaint {
-public:
-    using Base::Base;
-
-protected:
-    virtual std::optional<QString> look() const = 0;
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (!reuse(this, e, look()))
-            Base::paintEvent(e);
-    }
-    void changeEvent(QEvent* e) override
-    {
-        changed(e);
-        Base::changeEvent(e);
-    }
-};
-
-class PageLineEdit : public Held<QLineEdit> {
-public:
-    using Held::Held;
-
-protected:
-    // An empty box without the focus: nothing scrolls, no caret blinks.
-    std::optional<QString> look() const override
-    {
-        if (hasFocus() || !text().isEmpty())
-            return std::nullopt;
-        return QStringLiteral("empty %1 %2").arg(isEnabled()).arg(isReadOnly());
-    }
-};
-
-class PagePushButton : public Held<QPushButton> {
-public:
-    using Held::Held;
-
-protected:
-    std::optional<QString> look() const override
-    {
-        if (hasFocus() || isDown())
-            return std::nullopt;
-        return QStringLiteral("%1 %2 ").arg(isEnabled()).arg(isFlat()) + text();
-    }
-};
-
-class PageMenuBar : public Held<QMenuBar> {
-public:
-    using Held::Held;
-
-protected:
-    // No item highlighted: the bar at rest.
-    std::optional<QString> look() const override
-    {
-        if (activeAction())
-            return std::nullopt;
-        return QStringLiteral("at rest %1").arg(isEnabled());
-    }
-};
-
 class View : public WindowView {
 public:
     View(LiveWindow& w, WindowPool& pool) : pool_(&pool)
@@ -286,56 +212,9 @@ int PageTitleBar::stripHeight()
     return qMax(18, QFontMetrics(widgetFont(FontSpec{})).height() + 4);
 }
 
-bool HeldPaint::reuse(QWidget* w, QPaintEvent* e, const std::optional<QString>& look)
-{
-    QPaintDevice* target = nullptr;
-    {
-        // The device really painted on: the screen's backing store, or the
-        // image that a render of the widget is redirected to.
-        QPainter probe(w);
-        if (probe.paintEngine())
-            target = probe.paintEngine()->paintDevice();
-    }
-    QBackingStore* store = w->window()->backingStore();
-    if (!target || !store || target != store->paintDevice())
-        return false;  // a render into an image: drawn whole, nothing recorded
-    const StoreId where = storeOf(w, target);
-    const QSize pixels(target->width(), target->height());
-    const qreal dpr = target->devicePixelRatioF();
-    const bool all = (QRegion(w->rect()) - e->region()).isEmpty();
-    if (all && valid_ && look && where == where_ && pixels == pixels_ && dpr == dpr_ && *look == look_)
-        return true;
-    where_ = where;
-    pixels_ = pixels;
-    dpr_ = dpr;
-    look_ = look.value_or(QString());
-    valid_ = all && look.has_value();
-    return false;
-}
-
-void HeldPaint::changed(const QEvent* e)
-{
-    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
-        forget();
-}
-
-void PageTitleBar::changeEvent(QEvent* e)
-{
-    changed(e);
-    QWidget::changeEvent(e);
-}
-
-void PageBorder::changeEvent(QEvent* e)
-{
-    changed(e);
-    QWidget::changeEvent(e);
-}
-
-void PageTitleBar::paintEvent(QPaintEvent* e)
+void PageTitleBar::paintEvent(QPaintEvent*)
 {
     const bool active = owner_->isActiveWindow();
-    if (reuse(this, e, QString::number(active)))
-        return;
     QPainter p(this);
     p.fillRect(rect(), active ? QColor(0, 0, 128) : QColor(128, 128, 128));
     p.setPen(active ? QColor(255, 255, 255) : QColor(192, 192, 192));
@@ -381,10 +260,8 @@ void PageTitleBar::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
 PageBorder::PageBorder(QWidget* window) : QWidget(window) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void PageBorder::paintEvent(QPaintEvent* e)
+void PageBorder::paintEvent(QPaintEvent*)
 {
-    if (reuse(this, e, QStringLiteral("border")))
-        return;
     // The whole window's border, two pixels, drawn as filled rows and
     // columns so that it stays sharp at any pixel ratio, in the order that
     // settles the corners; this side shows what falls on it. Drawn once per
@@ -445,7 +322,7 @@ std::vector<QString> PageCanvas::canvasTexts() const
     return texts;
 }
 
-void PageCanvas::paintEvent(QPaintEvent* event)
+void PageCanvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -456,72 +333,29 @@ void PageCanvas::paintEvent(QPaintEvent* event)
     const PageDef& def = owner_->def();
     QBackingStore* store = window()->backingStore();
     const bool onScreen = store && target == store->paintDevice();
-    const QSize pixels(target->width(), target->height());
-    const StoreId where = storeOf(this, target);
-    const bool all = (QRegion(rect()) - event->region()).isEmpty();  // the whole canvas
-    const std::vector<QString> texts = canvasTexts();
     QImage layer;
-    if (!owner_->painted_ && owner_->live()) {
+    if (onScreen && !owner_->painted_ && owner_->live()) {
         owner_->painted_ = true;
-        owner_->painted();
-        owner_->firstTexts_ = texts;
-        owner_->firstDpr_ = dpr;
-        // The layer a former instance left is not held while this one lives.
-        layer = LayerCache::instance().take(def, dpr, texts);
+        owner_->painted(dpr);
+        // The main window's page, painted on a worker as the program starts.
+        layer = LayerCache::instance().take(def, dpr, canvasTexts());
     }
-    if (onScreen && all && shown_.valid && shown_.missing.empty() && shown_.where == where &&
-        shown_.pixels == pixels && shown_.dpr == dpr && shown_.texts == texts) {
-        // The backing store still holds the page as it is now: a kept
-        // window shown again for an instance with the same texts.
-        RasterCache::instance().screenPainted(devicePixelRatioF());
-        return;
-    }
-    // What the canvas draws on the screen covers the widgets over it: they
-    // draw themselves again.
-    if (onScreen)
-        for (QWidget* w : owner_->widgets_)
-            if (auto* held = dynamic_cast<HeldPaint*>(w); held && event->region().intersects(w->geometry()))
-                held->forget();
-    // The first paint: the layer a former instance left, where it was
-    // painted with the same texts, drawn as one image at whole device pixels
-    // (the pictures fall where they would be drawn here).
+    // That layer drawn as one image at whole device pixels (the pictures
+    // fall where they would be drawn here).
     const QTransform t = p.deviceTransform();
     if (!layer.isNull() && t.type() <= QTransform::TxScale && qFuzzyCompare(t.m11(), dpr) &&
         qFuzzyCompare(t.m22(), dpr) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy())) {
         p.drawImage(QPointF(0, 0), layer);
-        if (onScreen)
-            shown_ = Shown{where, pixels, dpr, texts, {}, all};
-        RasterCache::instance().screenPainted(devicePixelRatioF());
-        return;
-    }
-    if (onScreen) {
+    } else if (onScreen) {
         // On the screen, a picture not rendered yet comes in once a worker
         // has rendered it: the window opens without waiting for it.
-        std::vector<int> missing;
-        paintPageNoWait(p, def, owner_->live(), owner_->pictures(), dpr,
-                        [this, dpr, &missing, &def](const Element& e, const QRectF& r) {
-                            missing.push_back(int(&e - def.elements.data()));
-                            RasterCache::instance().whenReady(e.image, r.size(), dpr, this,
-                                                              [this, r] { update(r.toAlignedRect()); });
-                        });
-        // A paint of part of the canvas leaves the rest as the paints before
-        // drew it, of the same page where nothing asked for a paint since;
-        // a picture missing then is drawn now if this paint covers it.
-        const bool same = shown_.where == where && shown_.pixels == pixels && shown_.dpr == dpr && shown_.valid;
-        if (!all && same)
-            for (int i : shown_.missing) {
-                const QRect r = pictureImageRect(def.elements[size_t(i)]).toAlignedRect();
-                const bool drawn = (QRegion(r) - event->region()).isEmpty();
-                if (!drawn && std::find(missing.begin(), missing.end(), i) == missing.end())
-                    missing.push_back(i);
-            }
-        shown_ = Shown{where, pixels, dpr, texts, std::move(missing), all || same};
+        paintPageNoWait(p, def, owner_->live(), owner_->pictures(), dpr, [this, dpr](const Element& e, const QRectF& r) {
+            RasterCache::instance().whenReady(e.image, r.size(), dpr, this, [this, r] { update(r.toAlignedRect()); });
+        });
     } else {
         // Rendered into an image (a grab, a picture of the window): whole.
         paintPage(p, def, owner_->live(), PaintTarget::Screen, owner_->pictures(), dpr);
     }
-    // The first paint on a screen of a new ratio renders every picture ahead for it.
-    RasterCache::instance().screenPainted(devicePixelRatioF());
 }
 
 void PageCanvas::mousePressEvent(QMouseEvent* e)
@@ -547,9 +381,7 @@ void PageCanvas::mouseMoveEvent(QMouseEvent* e)
     setCursor(cursorFor(k));
 }
 
-PageWindow::PageWindow(LiveWindow& w) : PageWindow(w.def()) { live_ = &w; }
-
-PageWindow::PageWindow(const PageDef& def) : QWidget(nullptr), live_(nullptr), def_(def)
+PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def())
 {
     // The window manager draws nothing around a page: many of them put boxes
     // and an icon in any title bar of their own, whatever the window asks.
@@ -608,26 +440,8 @@ void PageWindow::placeAtDefinedPosition()
     borders_[3]->setGeometry(w - frame_, frame_, frame_, h - 2 * frame_);
 }
 
-void PageWindow::warmUp()
+void PageWindow::painted(qreal dpr)
 {
-    // The page painted once, off the screen, where its pictures' rasters are
-    // ready: this loads the font sizes and glyphs its first paint needs.
-    const qreal dpr = devicePixelRatioF();
-    if (!RasterCache::instance().allReady(def_, dpr))
-        return;
-    const std::vector<QString> texts = newWindowTexts(def_);
-    // A small image: what is drawn outside it still loads its glyphs, and
-    // nothing the size of the page is made and thrown away for each window.
-    QImage scratch(QSize(16, 16) * dpr, QImage::Format_RGB32);
-    scratch.setDevicePixelRatio(dpr);
-    QPainter p(&scratch);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintPage(p, def_, texts, PaintTarget::Screen, pictures_, dpr);
-}
-
-void PageWindow::painted()
-{
-    // Called at the first paint of each instance.
     // No title bar shows the icon: it is there for a task bar or switcher,
     // and is set once the window is on the screen (reading it costs the
     // start-up a millisecond).
@@ -635,10 +449,26 @@ void PageWindow::painted()
         iconPending_ = true;
         QTimer::singleShot(0, this, [this] { setWindowIcon(appIcon()); });
     }
-    // Windows are made ahead once the first window is on the screen.
-    if (live_)
-        if (auto* host = dynamic_cast<QtViewHost*>(live_->registry().host()))
-            host->firstPaint(live_->registry());
+    // The pictures of a live window stay while it is live.
+    RasterCache& rasters = RasterCache::instance();
+    if (pinned_ != dpr) {
+        if (pinned_ > 0)
+            rasters.unpin(def_, pinned_);
+        rasters.pin(def_, dpr);
+        pinned_ = dpr;
+    }
+    // Once this paint is on the screen: the pictures of the windows that one
+    // click here shows, rendered ahead, in place of those of the window
+    // frontmost before.
+    QTimer::singleShot(0, this, [this, dpr] {
+        if (!live_)
+            return;
+        std::vector<const PageDef*> next;
+        for (const QString& n : def_.shownByOneClick())
+            if (!live_->registry().live(n))
+                next.push_back(&live_->registry().definition(n));
+        RasterCache::instance().renderAhead(picturesOf(next), dpr);
+    });
 }
 
 void PageWindow::attach(LiveWindow& w)
@@ -646,7 +476,6 @@ void PageWindow::attach(LiveWindow& w)
     Q_ASSERT(!live_ && &w.def() == &def_);
     live_ = &w;
     painted_ = false;
-    firstTexts_.clear();
     if (QWidget* f = focusWidget())
         f->clearFocus();
     for (size_t i = 0; i < widgets_.size(); ++i) {
@@ -671,13 +500,17 @@ void PageWindow::attach(LiveWindow& w)
     placeAtDefinedPosition();
 }
 
-PageWindow::~PageWindow() = default;
+PageWindow::~PageWindow()
+{
+    if (pinned_ > 0)
+        RasterCache::instance().unpin(def_, pinned_);
+}
 
 void PageWindow::buildMenus()
 {
     if (def_.menus.empty())
         return;
-    menuBar_ = new PageMenuBar(this);
+    menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     menuBar_->setFont(widgetFont(FontSpec{Face::MsSansSerif, 825, false, false}));
     // A bar whose only item has an empty caption still shows as a full strip.
@@ -708,7 +541,7 @@ void PageWindow::buildWidgets()
         const Element& e = def_.elements[i];
         QRect r = pixelRect(e.rect).toRect();
         if (e.kind == Kind::Button) {
-            auto* b = new PagePushButton(e.caption, canvas_);
+            auto* b = new QPushButton(e.caption, canvas_);
             b->setFont(widgetFont(e.font));
             b->setGeometry(r);
             b->setAutoDefault(false);
@@ -723,7 +556,7 @@ void PageWindow::buildWidgets()
             widgets_[i] = b;
             focusOrder.push_back({e.tab, b});
         } else if (e.kind == Kind::TextBox) {
-            auto* t = new PageLineEdit(canvas_);
+            auto* t = new QLineEdit(canvas_);
             t->setFont(widgetFont(e.font));
             t->setGeometry(r);
             t->setAlignment(Qt::AlignCenter);
@@ -776,10 +609,11 @@ void PageWindow::updateElement(int index)
 void PageWindow::detach()
 {
     live_ = nullptr;
-    // The next instance of the definition may draw this one's first paint.
-    if (painted_)
-        LayerCache::instance().keepFor(def_, firstDpr_, std::move(firstTexts_));
     painted_ = false;
+    // Its pictures go to the bounded cache, for the next instance or none.
+    if (pinned_ > 0)
+        RasterCache::instance().unpin(def_, pinned_);
+    pinned_ = 0;
 }
 
 void PageWindow::clickTarget(int index)
@@ -859,47 +693,13 @@ void PageWindow::changeEvent(QEvent* e)
 
 PageWindow* WindowPool::take(const PageDef& def)
 {
-    for (auto* list : {&kept_, &prepared_})
-        for (auto it = list->begin(); it != list->end(); ++it)
-            if (*it && &(*it)->def() == &def) {
-                PageWindow* w = *it;
-                list->erase(it);
-                return w;
-            }
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+        if (*it && &(*it)->def() == &def) {
+            PageWindow* w = *it;
+            kept_.erase(it);
+            return w;
+        }
     return nullptr;
-}
-
-bool WindowPool::has(const PageDef& def) const
-{
-    for (const auto* list : {&kept_, &pending_, &prepared_})
-        for (const QPointer<PageWindow>& w : *list)
-            if (w && &w->def() == &def)
-                return true;
-    return false;
-}
-
-void WindowPool::prepare(std::vector<const PageDef*> defs)
-{
-    const bool idle = toPrepare_.empty();
-    toPrepare_.insert(toPrepare_.end(), defs.begin(), defs.end());
-    if (idle && !toPrepare_.empty())
-        QTimer::singleShot(0, &context_, [this] { prepareNext(); });
-}
-
-void WindowPool::prepareNext()
-{
-    if (toPrepare_.empty())
-        return;
-    const PageDef* def = toPrepare_.front();
-    toPrepare_.erase(toPrepare_.begin());
-    if (!has(*def)) {
-        auto* w = new PageWindow(*def);
-        prepared_.emplace_back(w);
-        w->warmUp();
-    }
-    // One window per pass: the events in between are not kept waiting.
-    if (!toPrepare_.empty())
-        QTimer::singleShot(0, &context_, [this] { prepareNext(); });
 }
 
 void WindowPool::release(PageWindow* w)
@@ -928,13 +728,11 @@ void WindowPool::keep(PageWindow* w)
 
 void WindowPool::clear()
 {
-    for (const auto* list : {&kept_, &pending_, &prepared_})
+    for (const auto* list : {&kept_, &pending_})
         for (const QPointer<PageWindow>& w : *list)
             delete w.data();
     kept_.clear();
     pending_.clear();
-    prepared_.clear();
-    toPrepare_.clear();
 }
 
 PageWindow* pageWindowOf(const LiveWindow& w)
@@ -944,19 +742,6 @@ PageWindow* pageWindowOf(const LiveWindow& w)
 }
 
 std::unique_ptr<WindowView> QtViewHost::createView(LiveWindow& w) { return std::make_unique<View>(w, pool_); }
-
-void QtViewHost::firstPaint(Registry& reg)
-{
-    if (painted_)
-        return;
-    painted_ = true;
-    // Every window the user can open; the print sheets are never shown.
-    std::vector<const PageDef*> defs;
-    for (const QString& n : reg.definitionNames())
-        if (const PageDef& d = reg.definition(n); d.kind != WindowKind::PrintSheet && !reg.live(n))
-            defs.push_back(&d);
-    pool_.prepare(std::move(defs));
-}
 
 void QtViewHost::processPendingEvents() { QCoreApplication::processEvents(); }
 
