@@ -1,13 +1,15 @@
-// Benchmark: start-up, opening every window (warm, and as the first opening
-// of a fresh process, before and after the pictures' rasters are ready),
-// close-all, printing and memory, each beside the same operation of the floor
-// (build/bench/ouvrix_floor: a bare Qt window of the same size that fills its
-// background and draws one line of text, a program of its own), measured in
-// the same run. Every measure runs in a process of its own, with the screen's
-// device pixel ratio set through QT_SCALE_FACTOR, and waits for the real paint
-// of the window (expose, paint, flush). Prints one table of medians.
+// Benchmark: start-up to the first paint and to idle, resident memory,
+// opening windows (warm, cold from the table of contents, one click away from
+// an open page), close-all and printing, each beside the same operation of
+// the floor (build/bench/ouvrix_floor: a bare Qt window of the same size that
+// fills its background and draws one line of text, a program of its own)
+// where it has one, at device pixel ratio 1 and 2. Every measure runs in a
+// process of its own, with the screen's ratio set through QT_SCALE_FACTOR,
+// and waits for the real paint of the window (expose, paint, flush); "idle"
+// is the event loop with nothing left to do and no worker busy. Prints one
+// table of medians.
 //   build/bench/ouvrix_bench [runs] [--instructions]
-// --instructions adds callgrind's instruction counts of start-up (valgrind).
+// --instructions adds callgrind's instruction counts of start-up to idle.
 #include "benchutil.h"
 
 #include "engine/closeall.h"
@@ -70,13 +72,10 @@ struct Program {
         ox::LiveWindow* w = reg->live(n);
         return w ? ox::pageWindowOf(*w) : nullptr;
     }
-    // Once the work done ahead after the first paint is over: the rasters
-    // rendered on the workers, the windows made on the event loop.
-    void waitForRasters()
+    // Until the event loop is idle, the work done ahead over.
+    static qint64 untilIdle()
     {
-        QCoreApplication::processEvents();
-        ox::RasterCache::instance().waitForWorkers();
-        QCoreApplication::processEvents();
+        return bench::untilIdle([] { ox::RasterCache::instance().waitForWorkers(); });
     }
     QStringList windows() const
     {
@@ -97,36 +96,19 @@ struct Program {
     void unload(const QString& n)
     {
         reg->unload(n);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        untilIdle();
     }
-};
-
-// Child modes, each run in a process of its own.
-int child(QApplication& app, const QStringList& args)
-{
-    const QString mode = args.value(0);
-    if (mode == "startup") {
-        Program prog(app);
-        printf("painted %lld\n", prog.painted);
-        fflush(stdout);
-        return 0;
-    }
-    Program prog(app);
-    if (mode == "first") {
-        // The first opening of a window in this process: until its first
-        // paint, then until its pictures are drawn too (where they were not
-        // ready, they come in once their rasters are).
-        if (args.value(2) == "ready")
-            prog.waitForRasters();
-        QElapsedTimer t;
-        t.start();
-        const double shown = prog.open(args.value(1));
-        ox::PageWindow* page = prog.page(args.value(1));
-        const qreal dpr = page ? page->devicePixelRatioF() : 1;
-        const ox::PageDef& def = prog.reg->definition(args.value(1));
+    // From the click on a window to the paint that draws every picture of
+    // the window it shows: (until its first paint, until its pictures).
+    std::pair<double, double> openAndDraw(const QString& n)
+    {
+        const qint64 start = bench::nowNs();
+        const double shown = open(n);
+        ox::PageWindow* p = page(n);
+        const ox::PageDef& def = reg->definition(n);
+        const qreal dpr = p ? p->devicePixelRatioF() : 1;
         auto complete = [&] { return ox::RasterCache::instance().allReady(def, dpr); };
-        if (page && !complete()) {
+        if (p && !complete()) {
             // Until a paint of the window that finds every raster ready.
             struct DrawnWatch : QObject {
                 std::function<bool()> complete;
@@ -139,17 +121,108 @@ int child(QApplication& app, const QStringList& args)
                 }
             } watch;
             watch.complete = complete;
-            page->canvas()->installEventFilter(&watch);
+            p->canvas()->installEventFilter(&watch);
+            QElapsedTimer t;
+            t.start();
             while (!watch.drawn && t.elapsed() < 10000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            page->canvas()->removeEventFilter(&watch);
+            p->canvas()->removeEventFilter(&watch);
+            // The end of that paint's pass.
+            QCoreApplication::processEvents();
         }
-        printf("%.3f %.3f\n", shown, t.nsecsElapsed() / 1e6);
+        return {shown, (bench::nowNs() - start) / 1e6};
+    }
+    // A typical walk: from the table of contents to each chapter's entry
+    // page (the first page of each of its menus), each of the page's
+    // hyperlink labels and back to the page, the windows they show left live.
+    void walk()
+    {
+        const ox::PageDef& toc = reg->definition("Form1");
+        // The first leaf of a menu that shows a guide page, and that page.
+        std::function<std::pair<QString, QString>(const ox::MenuItem&)> entry = [&](const ox::MenuItem& m) {
+            for (const ox::MenuItem& c : m.children)
+                if (auto e = entry(c); !e.first.isEmpty())
+                    return e;
+            const ox::Handler* h = m.children.empty() ? toc.handler(m.name, ox::Event::Click) : nullptr;
+            if (h && !h->steps.empty() && h->steps.front().op == ox::Step::Show) {
+                const QString page = h->steps.front().windows.value(0);
+                if (reg->definition(page).kind == ox::WindowKind::GuidePage)
+                    return std::pair(m.name, page);
+            }
+            return std::pair(QString(), QString());
+        };
+        for (const ox::MenuItem& m : toc.menus) {
+            const auto [item, page] = entry(m);
+            if (item.isEmpty())
+                continue;
+            reg->raise(*reg->live("Form1"), item, ox::Event::Click);
+            untilPainted(page);
+            for (const ox::Element& e : reg->definition(page).elements) {
+                ox::LiveWindow* w = reg->live(page);
+                if (!w || e.kind != ox::Kind::Label || e.cursor == ox::CursorKind::Arrow ||
+                    !reg->definition(page).handler(e.name, ox::Event::Click))
+                    continue;
+                reg->raise(*w, e.name, ox::Event::Click);
+                untilIdle();
+                reg->show(page);
+                untilIdle();
+            }
+        }
+        untilIdle();
+    }
+    void untilPainted(const QString& n)
+    {
+        if (ox::PageWindow* p = page(n))
+            bench::untilPainted(p->canvas());
+        untilIdle();
+    }
+    // The bytes of the backing stores of the windows shown, and of the
+    // windows kept hidden for reuse.
+    qint64 stores() const
+    {
+        qint64 n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = dynamic_cast<ox::PageWindow*>(w); p && (p->isVisible() || !p->live())) {
+                const QSize s = p->size() * p->devicePixelRatioF();
+                n += qint64(s.width()) * s.height() * 4;
+            }
+        return n;
+    }
+};
+
+// Child modes, each run in a process of its own.
+int child(QApplication& app, const QStringList& args)
+{
+    const QString mode = args.value(0);
+    Program prog(app);
+    if (mode == "startup") {
+        printf("painted %lld\n", prog.painted);
+        fflush(stdout);
+        const qint64 idle = Program::untilIdle();
+        printf("idle %lld %.1f %ld\n", idle, bench::cpuMs(), bench::statusKb("VmRSS:"));
+        fflush(stdout);
         return 0;
     }
-    prog.waitForRasters();
+    Program::untilIdle();
+    if (mode == "cold") {
+        // The first opening of a window in this process, nothing rendered
+        // for it: until its first paint, until its pictures are drawn.
+        const auto [shown, drawn] = prog.openAndDraw(args.value(1));
+        printf("%.3f %.3f\n", shown, drawn);
+        return 0;
+    }
+    if (mode == "near") {
+        // A window one click away from an open page, its pictures rendered
+        // ahead once that page is on the screen.
+        prog.open(args.value(1));
+        Program::untilIdle();
+        const auto [shown, drawn] = prog.openAndDraw(args.value(2));
+        printf("%.3f %.3f\n", shown, drawn);
+        return 0;
+    }
     const int runs = args.value(1).toInt();
     if (mode == "warm") {
+        // Opened and unloaded again and again: shown again from the window kept.
         for (const QString& n : prog.windows()) {
             prog.open(n);
             const QSize size = prog.page(n)->size();
@@ -178,20 +251,17 @@ int child(QApplication& app, const QStringList& args)
         return 0;
     }
     if (mode == "closeall") {
-        // From the click to the end of the events that follow: the windows
-        // deleted and the screen redrawn.
+        // From the click to the event loop idle again.
         std::vector<double> a;
         for (int i = 0; i < runs; ++i) {
             for (const QString& n : prog.windows())
                 prog.open(n);
-            QElapsedTimer t;
-            t.start();
+            Program::untilIdle();
+            const qint64 start = bench::nowNs();
             ox::closeAll(*prog.reg);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-            a.push_back(t.nsecsElapsed() / 1e6);
+            a.push_back((Program::untilIdle() - start) / 1e6);
             prog.reg->show("Form1");
-            bench::untilPainted(prog.page("Form1")->canvas());
+            prog.untilPainted("Form1");
         }
         printf("%d %.3f\n", int(prog.windows().size()), median(a));
         return 0;
@@ -241,63 +311,69 @@ int child(QApplication& app, const QStringList& args)
         return 0;
     }
     if (mode == "mem") {
-        // Every window live and painted.
-        qint64 stores = 0;
-        for (const QString& n : prog.windows())
-            prog.open(n);
-        QCoreApplication::processEvents();
-        for (const QString& n : prog.reg->liveNames())
-            if (ox::PageWindow* p = prog.page(n)) {
-                const QSize s = p->size() * p->devicePixelRatioF();
-                stores += qint64(s.width()) * s.height() * 4;
-            }
-        printf("%ld %ld %lld %lld\n", bench::statusKb("VmHWM:"), bench::statusKb("VmRSS:"), stores / 1024,
-               ox::RasterCache::instance().bytes() / 1024);
+        // Resident memory at idle: after start-up, after the walk, or with
+        // every window live; beside it the backing stores, the rasters that
+        // the live windows pin and those the cache holds besides.
+        if (args.value(1) == "walk")
+            prog.walk();
+        if (args.value(1) == "all")
+            for (const QString& n : prog.windows())
+                prog.open(n);
+        Program::untilIdle();
+        ox::RasterCache& c = ox::RasterCache::instance();
+        printf("%ld %lld %lld %lld %lld %d\n", bench::statusKb("VmRSS:"), prog.stores() / 1024,
+               (c.bytes() - c.unpinnedBytes()) / 1024, c.unpinnedBytes() / 1024, c.bound() / 1024,
+               int(prog.reg->liveNames().size()));
         return 0;
     }
     return 2;
 }
 
-// Runs a program with the screen at a device pixel ratio; returns its output.
-QString runProcess(const QString& program, const QStringList& args, int dpr, double* wallMs = nullptr,
-                   const QString& until = {})
+// Runs a program with the screen at a device pixel ratio; returns its
+// output. `startNs`: the moment it was started (nowNs()).
+QString runProcess(const QString& program, const QStringList& args, int dpr, qint64* startNs = nullptr)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_SCALE_FACTOR", QString::number(dpr));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer t;
-    t.start();
-    const qint64 start = bench::nowNs();
+    if (startNs)
+        *startNs = bench::nowNs();
     p.start(program, args);
-    p.waitForStarted();
-    QByteArray out;
-    if (!until.isEmpty()) {
-        // Wall time from the start of the process to the moment that the
-        // line it prints names (on the same clock), else to the line.
-        while (p.state() != QProcess::NotRunning && !out.contains(until.toUtf8())) {
-            p.waitForReadyRead(5000);
-            out += p.readAllStandardOutput();
-        }
-        if (wallMs) {
-            *wallMs = t.nsecsElapsed() / 1e6;
-            const QList<QByteArray> words = out.mid(out.indexOf(until.toUtf8())).split('\n').value(0).split(' ');
-            if (const qint64 at = words.value(1).toLongLong(); at > start)
-                *wallMs = (at - start) / 1e6;
+    p.waitForFinished(600000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// One start-up: to the first paint and to idle (ms from the start of the
+// process), the CPU time of every thread until idle, the resident memory then.
+struct StartUp {
+    double painted = 0, idle = 0, cpu = 0, rssMb = 0;
+};
+StartUp startUp(const QString& program, const QStringList& args, int dpr)
+{
+    qint64 start = 0;
+    StartUp s;
+    for (const QString& line : runProcess(program, args, dpr, &start).split('\n')) {
+        const QStringList w = line.split(' ');
+        if (w.value(0) == "painted")
+            s.painted = (w.value(1).toLongLong() - start) / 1e6;
+        if (w.value(0) == "idle") {
+            s.idle = (w.value(1).toLongLong() - start) / 1e6;
+            s.cpu = w.value(2).toDouble();
+            s.rssMb = w.value(3).toDouble() / 1024;
         }
     }
-    p.waitForFinished(600000);
-    out += p.readAllStandardOutput();
-    if (wallMs && until.isEmpty())
-        *wallMs = t.nsecsElapsed() / 1e6;
-    return QString::fromUtf8(out).trimmed();
+    return s;
 }
 
 // Instructions counted by callgrind over a whole process (every thread).
-double instructions(const QString& program, const QStringList& args)
+double instructions(const QString& program, const QStringList& args, int dpr)
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", QString::number(dpr));
+    p.setProcessEnvironment(env);
     p.start("valgrind", QStringList{"--tool=callgrind", "--callgrind-out-file=/dev/null", program} + args);
     p.waitForFinished(600000);
     const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -312,6 +388,17 @@ struct Row {
     QString unit;
     QString target;
 };
+
+// The median of a column of (program, floor) pairs.
+std::pair<double, double> medians(const std::vector<std::pair<double, double>>& v)
+{
+    std::vector<double> a, f;
+    for (const auto& [x, y] : v) {
+        a.push_back(x);
+        f.push_back(y);
+    }
+    return {median(a), median(f)};
+}
 
 }  // namespace
 
@@ -338,152 +425,214 @@ int main(int argc, char** argv)
     const QString floorExe = QDir(QCoreApplication::applicationDirPath()).filePath("ouvrix_floor");
     auto childArgs = [](QStringList a) { return QStringList{"--child"} + a; };
     auto progress = [](const QString& s) { fprintf(stderr, "%s\n", qPrintable(s)); };
+    const QStringList floorStart = {"startup", "750", "416"};
     std::vector<Row> rows;
+    std::vector<QString> notes;
 
-    progress("start-up");
-    {
-        // A start-up is short and its floor moves by a quarter from one run
-        // to the next: three times the runs, taking turns.
-        std::vector<double> a, f;
-        for (int i = 0; i < 3 * runs; ++i) {
-            double ms = 0;
-            runProcess(self, childArgs({"startup"}), 1, &ms, "painted");
-            a.push_back(ms);
-            runProcess(floorExe, {"startup", "750", "416"}, 1, &ms, "painted");
-            f.push_back(ms);
-        }
-        rows.push_back({"start-up to the main window's first paint", median(a), median(f), "ms", "1.3 x floor"});
-    }
-
+    // The windows, their sizes and a page that each is one click away from,
+    // from a first warm run.
+    struct Window {
+        QString name;
+        QSize size;
+    };
     for (int dpr : {1, 2}) {
+        progress(QString("start-up, ratio %1").arg(dpr));
+        {
+            // Short and moving with the machine's pace: three times the runs,
+            // taking turns with the floor.
+            std::vector<std::pair<double, double>> painted, idle, cpu, rss;
+            for (int i = 0; i < 3 * runs; ++i) {
+                const StartUp a = startUp(self, childArgs({"startup"}), dpr);
+                const StartUp f = startUp(floorExe, floorStart, dpr);
+                painted.push_back({a.painted, f.painted});
+                idle.push_back({a.idle, f.idle});
+                cpu.push_back({a.cpu, f.cpu});
+                rss.push_back({a.rssMb, f.rssMb});
+            }
+            auto add = [&](const QString& what, const std::vector<std::pair<double, double>>& v, const char* unit,
+                           const QString& target) {
+                const auto [x, y] = medians(v);
+                rows.push_back({what.arg(dpr), x, y, unit, target});
+            };
+            add("start-up to the main window's first paint, ratio %1", painted, "ms", "1.3 x floor");
+            add("start-up to idle, ratio %1", idle, "ms", "(reported)");
+            add("CPU time of every thread, start-up to idle, ratio %1", cpu, "ms", "3 x floor");
+            add("resident memory at idle after start-up, ratio %1", rss, "MB", "2 x floor");
+        }
+        const double floorMb = rows.back().floor;
+
+        progress(QString("memory, ratio %1").arg(dpr));
+        for (const char* when : {"walk", "all"}) {
+            const QStringList m = runProcess(self, childArgs({"mem", when}), dpr).split(' ');
+            const double rss = m.value(0).toDouble() / 1024, stores = m.value(1).toDouble() / 1024,
+                         pinned = m.value(2).toDouble() / 1024, cached = m.value(3).toDouble() / 1024,
+                         bound = m.value(4).toDouble() / 1024;
+            const int live = m.value(5).toInt();
+            const bool walk = QByteArray(when) == "walk";
+            rows.push_back({QString("resident memory, %1 (%2 windows live), ratio %3")
+                                .arg(walk ? "after the walk" : "every window live")
+                                .arg(live)
+                                .arg(dpr),
+                            rss, floorMb, "MB",
+                            QString("%1 MB").arg(floorMb + stores + pinned + bound + 20, 0, 'f', 0)});
+            notes.push_back(QString("  ratio %1, %2: floor %3 + backing stores %4 + live windows' rasters %5 + cache "
+                                    "bound %6 (holding %7) + 20 MB")
+                                .arg(dpr)
+                                .arg(walk ? "walk" : "every window")
+                                .arg(floorMb, 0, 'f', 1)
+                                .arg(stores, 0, 'f', 1)
+                                .arg(pinned, 0, 'f', 1)
+                                .arg(bound, 0, 'f', 1)
+                                .arg(cached, 0, 'f', 1));
+        }
+
         progress(QString("opening every window, warm, ratio %1").arg(dpr));
-        // Warm: the program's medians per window, the floor's per window
-        // size; the two take turns three times, so that a change of the
-        // machine's pace between them moves both, and each figure is the
-        // median of its three.
-        std::map<QString, std::pair<QSize, std::vector<double>>> warm;
-        QStringList names, sizes;
+        // The program's medians per window, the floor's per window size, a
+        // hidden window shown again; three rounds taking turns.
+        std::map<QString, std::vector<double>> warm;
+        std::vector<Window> windows;
         std::vector<std::vector<double>> floorRounds;
         for (int round = 0; round < 3; ++round) {
+            QStringList sizes;
             for (const QString& line : runProcess(self, childArgs({"warm", QString::number(runs)}), dpr).split('\n')) {
                 const QStringList p = line.split(' ');
                 if (p.size() != 4)
                     continue;
-                if (round == 0) {
-                    names << p[0];
-                    sizes << p[1] + "x" + p[2];
-                }
-                warm[p[0]].first = QSize(p[1].toInt(), p[2].toInt());
-                warm[p[0]].second.push_back(p[3].toDouble());
+                if (round == 0)
+                    windows.push_back({p[0], QSize(p[1].toInt(), p[2].toInt())});
+                sizes << p[1] + "x" + p[2];
+                warm[p[0]].push_back(p[3].toDouble());
             }
             const QStringList f = runProcess(floorExe, QStringList{"warm", QString::number(runs)} + sizes, dpr).split('\n');
-            for (int i = 0; i < f.size(); ++i) {
-                if (size_t(i) >= floorRounds.size())
-                    floorRounds.resize(size_t(i) + 1);
+            floorRounds.resize(std::max(floorRounds.size(), size_t(f.size())));
+            for (int i = 0; i < f.size(); ++i)
                 floorRounds[size_t(i)].push_back(f[i].toDouble());
-            }
         }
-        QStringList floors;
-        for (const std::vector<double>& v : floorRounds)
-            floors << QString::number(median(v));
-        QString worst;
-        double worstRatio = 0, worstMs = 0, worstFloor = 0;
-        for (int i = 0; i < names.size() && i < floors.size(); ++i) {
-            const double f = floors[i].toDouble(), ms = median(warm[names[i]].second);
-            if (f > 0 && ms / f > worstRatio) {
-                worstRatio = ms / f;
-                worst = names[i];
-                worstMs = ms;
-                worstFloor = f;
+        auto sizeOf = [&](const QString& n) {
+            for (const Window& w : windows)
+                if (w.name == n)
+                    return w.size;
+            return QSize(750, 416);
+        };
+        {
+            QString worst;
+            double worstRatio = 0, worstMs = 0, worstFloor = 0;
+            for (size_t i = 0; i < windows.size() && i < floorRounds.size(); ++i) {
+                const double f = median(floorRounds[i]), ms = median(warm[windows[i].name]);
+                if (f > 0 && ms / f > worstRatio) {
+                    worstRatio = ms / f;
+                    worst = windows[i].name;
+                    worstMs = ms;
+                    worstFloor = f;
+                }
             }
+            rows.push_back({QString("opening a window warm, shown again, ratio %1 (slowest: %2)").arg(dpr).arg(worst),
+                            worstMs, worstFloor, "ms", "(reported)"});
         }
-        rows.push_back({QString("opening a window, warm, ratio %1 (slowest: %2)").arg(dpr).arg(worst), worstMs,
-                        worstFloor, "ms", "3 x floor"});
-
-        // First opening in a fresh process, once the rasters are ready and
-        // once right after the main window's first paint.
         const int firstRuns = std::max(3, runs / 2);
-        for (const char* when : {"ready", "early"}) {
-            progress(QString("opening every window first in a process (%1), ratio %2").arg(when).arg(dpr));
-            QString slowest, slowestDrawn;
-            double slowestMs = 0, slowestDrawnMs = 0;
-            for (const QString& n : names) {
-                std::vector<double> a, b;
-                for (int i = 0; i < firstRuns; ++i) {
-                    const QStringList v = runProcess(self, childArgs({"first", n, when}), dpr).split(' ');
-                    a.push_back(v.value(0).toDouble());
-                    b.push_back(v.value(1).toDouble());
-                }
-                if (median(a) > slowestMs) {
-                    slowestMs = median(a);
-                    slowest = n;
-                }
-                if (median(b) > slowestDrawnMs) {
-                    slowestDrawnMs = median(b);
-                    slowestDrawn = n;
-                }
-            }
-            const QSize s = warm[slowest].first;
+        auto floorFirst = [&](QSize s) {
             std::vector<double> f;
             for (int i = 0; i < firstRuns; ++i)
                 f.push_back(runProcess(floorExe, {"first", QString::number(s.width()), QString::number(s.height())}, dpr)
                                 .toDouble());
-            const bool ready = QByteArray(when) == "ready";
-            rows.push_back({QString("opening a window first in a process, %1, ratio %2 (slowest: %3)")
-                                .arg(ready ? "rasters ready" : "rasters not ready")
-                                .arg(dpr)
-                                .arg(slowest),
-                            slowestMs, median(f), "ms",
-                            ready ? "3 x floor" : (dpr == 2 ? "16 ms" : "(reported)")});
-            if (!ready)
-                rows.push_back({QString("  the same, until its pictures are drawn too (slowest: %1)").arg(slowestDrawn),
-                                slowestDrawnMs, 0, "ms", "(reported)"});
+            return median(f);
+        };
+
+        progress(QString("opening every window cold, ratio %1").arg(dpr));
+        {
+            QString slowShown, slowDrawn;
+            double shownMs = 0, drawnMs = 0;
+            for (const Window& w : windows) {
+                std::vector<double> a, b;
+                for (int i = 0; i < firstRuns; ++i) {
+                    const QStringList v = runProcess(self, childArgs({"cold", w.name}), dpr).split(' ');
+                    a.push_back(v.value(0).toDouble());
+                    b.push_back(v.value(1).toDouble());
+                }
+                if (median(a) > shownMs) {
+                    shownMs = median(a);
+                    slowShown = w.name;
+                }
+                if (median(b) > drawnMs) {
+                    drawnMs = median(b);
+                    slowDrawn = w.name;
+                }
+            }
+            rows.push_back({QString("opening a window cold, until shown, ratio %1 (slowest: %2)").arg(dpr).arg(slowShown),
+                            shownMs, floorFirst(sizeOf(slowShown)), "ms", dpr == 2 ? "16 ms" : "(reported)"});
+            rows.push_back({QString("  the same, until its pictures are drawn (slowest: %1)").arg(slowDrawn), drawnMs,
+                            floorFirst(sizeOf(slowDrawn)), "ms", dpr == 2 ? "60 ms" : "(reported)"});
         }
+
+        progress(QString("opening every window one click away from a page, ratio %1").arg(dpr));
+        {
+            // Each window that one click on a page shows, from the first such
+            // page, against the floor's first opening of a window its size.
+            std::map<QString, QString> from;
+            for (const Window& w : windows)
+                for (const ox::PageDef& d : ox::registeredPages())
+                    if (d.name == w.name)
+                        for (const QString& n : d.shownByOneClick())
+                            if (!from.count(n) && n != "Form1")
+                                from[n] = w.name;
+            QString worst, worstFrom;
+            double worstRatio = 0, worstMs = 0, worstFloor = 0;
+            std::map<QSize, double, bool (*)(const QSize&, const QSize&)> floors(
+                [](const QSize& a, const QSize& b) { return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height()); });
+            for (const auto& [n, page] : from) {
+                std::vector<double> b;
+                for (int i = 0; i < firstRuns; ++i)
+                    b.push_back(runProcess(self, childArgs({"near", page, n}), dpr).split(' ').value(1).toDouble());
+                const QSize s = sizeOf(n);
+                if (!floors.count(s))
+                    floors[s] = floorFirst(s);
+                if (floors[s] > 0 && median(b) / floors[s] > worstRatio) {
+                    worstRatio = median(b) / floors[s];
+                    worst = n;
+                    worstFrom = page;
+                    worstMs = median(b);
+                    worstFloor = floors[s];
+                }
+            }
+            rows.push_back({QString("opening a window one click away, until its pictures are drawn, ratio %1 "
+                                    "(slowest: %2 from %3)")
+                                .arg(dpr)
+                                .arg(worst, worstFrom),
+                            worstMs, worstFloor, "ms", "3 x floor"});
+        }
+
+        progress(QString("close-all, ratio %1").arg(dpr));
+        const QStringList p = runProcess(self, childArgs({"closeall", QString::number(runs)}), dpr).split(' ');
+        rows.push_back({QString("close-all with %1 windows live, until idle, ratio %2").arg(p.value(0).toInt() + 1).arg(dpr),
+                        p.value(1).toDouble(), 0, "ms", "50 ms"});
     }
 
-    progress("close-all, printing");
+    progress("printing");
     {
-        const QStringList p = runProcess(self, childArgs({"closeall", QString::number(runs)}), 1).split(' ');
-        rows.push_back({QString("close-all with %1 windows live, until its events are done").arg(p.value(0).toInt() + 1),
-                        p.value(1).toDouble(), 0, "ms", "50 ms"});
         const QStringList q = runProcess(self, childArgs({"print", QString::number(runs)}), 1).split(' ');
         rows.push_back({QString("printing %1 (%2 sheets) to PDF, per sheet").arg(q.value(0), q.value(1)),
                         q.value(2).toDouble(), 0, "ms", "50 ms"});
     }
 
-    progress("memory");
-    struct Memory {
-        double peak, floor, stores, rasters;
-    };
-    std::vector<std::pair<int, Memory>> memory;
-    for (int dpr : {1, 2}) {
-        const QStringList m = runProcess(self, childArgs({"mem"}), dpr).split(' ');
-        const double floorMb = runProcess(floorExe, {"mem", "750", "416"}, dpr).toDouble() / 1024;
-        const Memory mem{m.value(0).toDouble() / 1024, floorMb, m.value(2).toDouble() / 1024,
-                         m.value(3).toDouble() / 1024};
-        memory.push_back({dpr, mem});
-        rows.push_back({QString("peak memory, every window live, ratio %1").arg(dpr), mem.peak, mem.floor, "MB",
-                        QString("%1 MB").arg(mem.floor + mem.stores + mem.rasters + 20, 0, 'f', 0)});
+    if (counts) {
+        progress("instructions (callgrind)");
+        for (int dpr : {1, 2}) {
+            const double a = instructions(self, childArgs({"startup"}), dpr);
+            const double f = instructions(floorExe, floorStart, dpr);
+            rows.push_back({QString("instructions, start-up to idle, every thread, ratio %1").arg(dpr), a / 1e6,
+                            f / 1e6, "M", "(reported)"});
+        }
     }
 
-    printf("%-78s %10s %10s %7s  %s\n", "operation (median)", "program", "floor", "ratio", "target");
+    printf("%-96s %10s %10s %7s  %s\n", "operation (median)", "program", "floor", "ratio", "target");
     for (const Row& r : rows) {
         const QString ratio = r.floor > 0 ? QString::number(r.value / r.floor, 'f', 2) : QString("-");
         const QString floor = r.floor > 0 ? QString("%1 %2").arg(r.floor, 7, 'f', 2).arg(r.unit) : QString("-");
-        printf("%-78s %7.2f %s %10s %7s  %s\n", qPrintable(r.what), r.value, qPrintable(r.unit), qPrintable(floor),
+        printf("%-96s %7.2f %s %10s %7s  %s\n", qPrintable(r.what), r.value, qPrintable(r.unit), qPrintable(floor),
                qPrintable(ratio), qPrintable(r.target));
     }
-    printf("\nmemory target: floor + the windows' backing stores + one raster per picture + 20 MB\n");
-    for (const auto& [dpr, m] : memory)
-        printf("  ratio %d: floor %.1f MB, backing stores %.1f MB, rasters %.1f MB, rest %.1f MB\n", dpr, m.floor,
-               m.stores, m.rasters, m.peak - m.floor - m.stores - m.rasters);
-
-    if (counts) {
-        progress("instructions (callgrind)");
-        const double a = instructions(self, childArgs({"startup"}));
-        const double f = instructions(floorExe, {"startup", "750", "416"});
-        printf("\nstart-up instructions (every thread): program %.0f M, floor %.0f M, %.2f x\n", a / 1e6, f / 1e6,
-               f > 0 ? a / f : 0);
-    }
+    printf("\nmemory targets:\n");
+    for (const QString& n : notes)
+        printf("%s\n", qPrintable(n));
     return 0;
 }

@@ -1,6 +1,7 @@
 // Helpers shared by the benchmark and its floor.
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -9,7 +10,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <sys/resource.h>
+
 #include <ctime>
+#include <functional>
 
 #include <algorithm>
 #include <vector>
@@ -80,6 +84,30 @@ inline qint64 untilPainted(QWidget* w)
     while (!watch.painted && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return watch.passEnd ? watch.passEnd : nowNs();
+}
+
+// CPU time of every thread of the process so far, in milliseconds.
+inline double cpuMs()
+{
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Runs the event loop until it is idle: no event left to handle, and
+// nothing in hand on the process's workers (`waitForWorkers` blocks until
+// they are done). Returns the moment it is (nowNs()).
+inline qint64 untilIdle(const std::function<void()>& waitForWorkers = {})
+{
+    QAbstractEventDispatcher* d = QCoreApplication::eventDispatcher();
+    for (;;) {
+        if (waitForWorkers)
+            waitForWorkers();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!d->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+    return nowNs();
 }
 
 }  // namespace bench

@@ -1,12 +1,15 @@
 // The floor of the benchmark: a bare Qt window that fills its background and
 // draws one line of text, in a program of its own, doing what the benchmark
 // asks of the real program.
-//   ouvrix_floor startup W H              first paint, then exits
+//   ouvrix_floor startup W H              first paint, then idle: prints
+//                                         "painted T" and "idle T CPU RSS"
 //   ouvrix_floor first W H                after a main window of 750 x 416 is
-//                                         painted, opens one window: prints ms
-//   ouvrix_floor warm RUNS WxH [WxH ...]  the same, RUNS times per size:
-//                                         prints one median (ms) per size
-//   ouvrix_floor mem W H                  prints the peak memory (kB)
+//                                         painted, opens a new window: prints ms
+//   ouvrix_floor warm RUNS WxH [WxH ...]  shows a hidden window of each size
+//                                         again, RUNS times, as the program
+//                                         shows a kept one: one median (ms)
+//                                         per size
+// T is the monotonic clock (ns), CPU the time of every thread (ms), RSS kB.
 #include "benchutil.h"
 
 #include <QApplication>
@@ -30,15 +33,12 @@ protected:
     }
 };
 
-double openOnce(QSize s)
+// Shows the window and waits for its paint: ms from the show.
+double showOnce(QWidget& w)
 {
     const qint64 start = bench::nowNs();
-    auto w = std::make_unique<Floor>(s);
-    w->show();
-    const double ms = (bench::untilPainted(w.get()) - start) / 1e6;
-    w.reset();
-    QCoreApplication::processEvents();
-    return ms;
+    w.show();
+    return (bench::untilPainted(&w) - start) / 1e6;
 }
 
 }  // namespace
@@ -56,33 +56,36 @@ int main(int argc, char** argv)
         f.show();
         printf("painted %lld\n", bench::untilPainted(&f));
         fflush(stdout);
+        const qint64 idle = bench::untilIdle();
+        printf("idle %lld %.1f %ld\n", idle, bench::cpuMs(), bench::statusKb("VmRSS:"));
+        fflush(stdout);
         return 0;
     }
     Floor main(QSize(750, 416));
     main.show();
     bench::untilPainted(&main);
+    bench::untilIdle();
     if (mode == "first") {
-        printf("%.3f\n", openOnce(size(1)));
+        Floor w(size(1));
+        printf("%.3f\n", showOnce(w));
         return 0;
     }
     if (mode == "warm") {
         const int runs = args.value(1).toInt();
         for (int i = 2; i < args.size(); ++i) {
             const QStringList wh = args[i].split('x');
-            const QSize s(wh.value(0).toInt(), wh.value(1).toInt());
-            openOnce(s);
+            Floor w(QSize(wh.value(0).toInt(), wh.value(1).toInt()));
+            showOnce(w);
+            w.hide();
+            bench::untilIdle();
             std::vector<double> a;
-            for (int r = 0; r < runs; ++r)
-                a.push_back(openOnce(s));
+            for (int r = 0; r < runs; ++r) {
+                a.push_back(showOnce(w));
+                w.hide();
+                bench::untilIdle();
+            }
             printf("%.3f\n", bench::median(a));
         }
-        return 0;
-    }
-    if (mode == "mem") {
-        Floor f(size(1));
-        f.show();
-        bench::untilPainted(&f);
-        printf("%ld\n", bench::statusKb("VmHWM:"));
         return 0;
     }
     return 2;
