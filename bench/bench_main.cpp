@@ -104,12 +104,17 @@ struct Program {
     {
         const qint64 start = bench::nowNs();
         const double shown = open(n);
+        return {shown, (untilDrawn(n) - start) / 1e6};
+    }
+    // Until a paint of a window shown finds every raster of its pictures
+    // ready, and its pass is over: nowNs() then.
+    qint64 untilDrawn(const QString& n)
+    {
         ox::PageWindow* p = page(n);
         const ox::PageDef& def = reg->definition(n);
         const qreal dpr = p ? p->devicePixelRatioF() : 1;
         auto complete = [&] { return ox::RasterCache::instance().allReady(def, dpr); };
         if (p && !complete()) {
-            // Until a paint of the window that finds every raster ready.
             struct DrawnWatch : QObject {
                 std::function<bool()> complete;
                 bool drawn = false;
@@ -130,7 +135,7 @@ struct Program {
             // The end of that paint's pass.
             QCoreApplication::processEvents();
         }
-        return {shown, (bench::nowNs() - start) / 1e6};
+        return bench::nowNs();
     }
     // A typical walk: from the table of contents to each chapter's entry
     // page (the first page of each of its menus), each of the page's
@@ -198,6 +203,7 @@ int child(QApplication& app, const QStringList& args)
     if (mode == "startup") {
         printf("painted %lld\n", prog.painted);
         fflush(stdout);
+        printf("drawn %lld\n", prog.untilDrawn("Form1"));
         const qint64 idle = Program::untilIdle();
         printf("idle %lld %.1f %ld\n", idle, bench::cpuMs(), bench::statusKb("VmRSS:"));
         fflush(stdout);
@@ -348,7 +354,7 @@ QString runProcess(const QString& program, const QStringList& args, int dpr, qin
 // One start-up: to the first paint and to idle (ms from the start of the
 // process), the CPU time of every thread until idle, the resident memory then.
 struct StartUp {
-    double painted = 0, idle = 0, cpu = 0, rssMb = 0;
+    double painted = 0, drawn = 0, idle = 0, cpu = 0, rssMb = 0;
 };
 StartUp startUp(const QString& program, const QStringList& args, int dpr)
 {
@@ -358,6 +364,8 @@ StartUp startUp(const QString& program, const QStringList& args, int dpr)
         const QStringList w = line.split(' ');
         if (w.value(0) == "painted")
             s.painted = (w.value(1).toLongLong() - start) / 1e6;
+        if (w.value(0) == "drawn")
+            s.drawn = (w.value(1).toLongLong() - start) / 1e6;
         if (w.value(0) == "idle") {
             s.idle = (w.value(1).toLongLong() - start) / 1e6;
             s.cpu = w.value(2).toDouble();
@@ -440,11 +448,12 @@ int main(int argc, char** argv)
         {
             // Short and moving with the machine's pace: three times the runs,
             // taking turns with the floor.
-            std::vector<std::pair<double, double>> painted, idle, cpu, rss;
+            std::vector<std::pair<double, double>> painted, drawn, idle, cpu, rss;
             for (int i = 0; i < 3 * runs; ++i) {
                 const StartUp a = startUp(self, childArgs({"startup"}), dpr);
                 const StartUp f = startUp(floorExe, floorStart, dpr);
                 painted.push_back({a.painted, f.painted});
+                drawn.push_back({a.drawn, f.painted});
                 idle.push_back({a.idle, f.idle});
                 cpu.push_back({a.cpu, f.cpu});
                 rss.push_back({a.rssMb, f.rssMb});
@@ -455,6 +464,7 @@ int main(int argc, char** argv)
                 rows.push_back({what.arg(dpr), x, y, unit, target});
             };
             add("start-up to the main window's first paint, ratio %1", painted, "ms", "1.3 x floor");
+            add("  the same, until its picture is drawn, ratio %1", drawn, "ms", "(reported)");
             add("start-up to idle, ratio %1", idle, "ms", "(reported)");
             add("CPU time of every thread, start-up to idle, ratio %1", cpu, "ms", "3 x floor");
             add("resident memory at idle after start-up, ratio %1", rss, "MB", "2 x floor");

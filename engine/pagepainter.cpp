@@ -34,10 +34,7 @@ QSvgRenderer* PictureCache::renderer(const QString& resource)
     return it->get() && it->get()->isValid() ? it->get() : nullptr;
 }
 
-// A raster drawn at whole device pixels, so that it is copied, not resampled.
-// Screen painters leave the smooth-transform hint off: with it, the raster
-// engine hands the spans of every copied image out to worker threads.
-static void drawRaster(QPainter& p, QPointF at, const QImage& img)
+void drawRaster(QPainter& p, QPointF at, const QImage& img)
 {
     const QTransform t = p.deviceTransform();
     if (t.type() <= QTransform::TxScale) {
@@ -253,14 +250,14 @@ void paintPageNoWait(QPainter& p, const PageDef& def, const LiveWindow* state, P
 }
 
 void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& texts, PaintTarget target,
-               PictureCache& cache, qreal dpr)
+               PictureCache& cache, qreal dpr, const PictureNotReady* notReady)
 {
     paintWith(
         p, def,
         [&](int i) -> const QString& {
             return size_t(i) < texts.size() ? texts[size_t(i)] : def.elements[size_t(i)].caption;
         },
-        target, cache, dpr);
+        target, cache, dpr, notReady);
 }
 
 LayerCache& LayerCache::instance()
@@ -278,23 +275,26 @@ std::vector<QString> newWindowTexts(const PageDef& def)
     return texts;
 }
 
-// A window's painted layer: its client area as a first paint draws it.
-// Any thread.
-static QImage paintLayer(const PageDef& def, const std::vector<QString>& texts, qreal dpr)
+// A window's painted layer: its client area as a first paint draws it,
+// without the pictures not ready. Any thread.
+static PaintedLayer paintLayer(const PageDef& def, const std::vector<QString>& texts, qreal dpr)
 {
     const QSize size(qCeil(toPixels(def.client.width) * dpr), qCeil(toPixels(def.client.height) * dpr));
     // Opaque: the client area fills its background first.
-    QImage image(size, QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    QPainter p(&image);
+    PaintedLayer out{QImage(size, QImage::Format_RGB32), {}};
+    out.image.setDevicePixelRatio(dpr);
+    QPainter p(&out.image);
     p.setRenderHint(QPainter::Antialiasing);
     PictureCache unused;
-    paintPage(p, def, texts, PaintTarget::Screen, unused, dpr);
+    const PictureNotReady missing = [&](const Element& e, const QRectF&) {
+        out.missing.push_back(int(&e - def.elements.data()));
+    };
+    paintPage(p, def, texts, PaintTarget::Screen, unused, dpr, &missing);
     p.end();
-    return image;
+    return out;
 }
 
-QImage LayerCache::take(const PageDef& def, qreal dpr, const std::vector<QString>& texts)
+PaintedLayer LayerCache::take(const PageDef& def, qreal dpr, const std::vector<QString>& texts)
 {
     if (soon_.def != &def)
         return {};
@@ -303,7 +303,7 @@ QImage LayerCache::take(const PageDef& def, qreal dpr, const std::vector<QString
     if (s.dpr64 != qRound(dpr * 64) || s.texts != texts)
         return {};
     try {
-        return s.image.get();
+        return s.layer.get();
     } catch (const std::future_error&) {  // dropped with the workers
         return {};
     }
@@ -311,7 +311,7 @@ QImage LayerCache::take(const PageDef& def, qreal dpr, const std::vector<QString
 
 void LayerCache::paintSoon(const PageDef& def, qreal dpr, std::vector<QString> texts)
 {
-    auto done = std::make_shared<std::promise<QImage>>();
+    auto done = std::make_shared<std::promise<PaintedLayer>>();
     soon_ = Soon{&def, qRound(dpr * 64), texts, done->get_future().share()};
     const bool started = RasterCache::instance().runBeside([done, &def, texts, dpr] {
         done->set_value(paintLayer(def, texts, dpr));
@@ -322,8 +322,8 @@ void LayerCache::paintSoon(const PageDef& def, qreal dpr, std::vector<QString> t
 
 void LayerCache::clear()
 {
-    if (soon_.image.valid())
-        soon_.image.wait();  // its worker reads the definition
+    if (soon_.layer.valid())
+        soon_.layer.wait();  // its worker reads the definition
     soon_ = Soon{};
 }
 

@@ -58,9 +58,16 @@ using PictureNotReady = std::function<void(const Element& picture, const QRectF&
 void paintPageNoWait(QPainter& p, const PageDef& def, const LiveWindow* state, PictureCache& cache, qreal dpr,
                      const PictureNotReady& notReady);
 
-// The same with the given element texts (by index) in place of a live window's.
+// The same with the given element texts (by index) in place of a live
+// window's; on the screen, with `notReady`, without the pictures not ready.
 void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& texts, PaintTarget target,
-               PictureCache& cache, qreal dpr = 1);
+               PictureCache& cache, qreal dpr = 1, const PictureNotReady* notReady = nullptr);
+
+// Draws a raster at whole device pixels, its top left at `at` moved to the
+// nearest one, so that it is copied, not resampled. Screen painters leave
+// the smooth-transform hint off: with it, the raster engine hands the spans
+// of every copied image out to worker threads.
+void drawRaster(QPainter& p, QPointF at, const QImage& img);
 
 // The texts that the canvas of a window just made draws: its elements'
 // captions, none for the text boxes and push buttons, widgets of their own.
@@ -68,15 +75,21 @@ std::vector<QString> newWindowTexts(const PageDef& def);
 
 // The main window's painted layer (everything but its widgets), painted on
 // a worker while the program sets itself up, so that its first paint copies
-// one image. Main thread only (but for the painting itself).
+// one image. Like any window on the screen, it does not wait for its
+// pictures: those not ready are left out and listed. Main thread only (but
+// for the painting itself).
+struct PaintedLayer {
+    QImage image;              // null: none
+    std::vector<int> missing;  // the pictures left out, by element index
+};
 class LayerCache {
 public:
     static LayerCache& instance();
 
-    // The layer painted for a definition at a ratio, taken out: null where
+    // The layer painted for a definition at a ratio, taken out: none where
     // there is none or it was painted with other texts. Waits for the worker
     // where it is late.
-    QImage take(const PageDef& def, qreal dpr, const std::vector<QString>& texts);
+    PaintedLayer take(const PageDef& def, qreal dpr, const std::vector<QString>& texts);
     // Paints the layer of a window about to be first shown on a worker,
     // while the pictures it draws are being rendered soon.
     // Once the embedded fonts are loaded: the worker's faces ask the font
@@ -91,7 +104,7 @@ private:
         const PageDef* def = nullptr;
         int dpr64 = 0;
         std::vector<QString> texts;
-        std::shared_future<QImage> image;
+        std::shared_future<PaintedLayer> layer;
     } soon_;
 };
 

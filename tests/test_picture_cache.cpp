@@ -169,48 +169,76 @@ private slots:
     }
 
     // The main window's layer painted on a worker as the program starts:
-    // the same pixels as painting it here, at either ratio, and used only
-    // by a first paint with the texts it was painted with.
+    // the same pixels as painting it here, at either ratio, without the
+    // pictures not ready yet, which it lists; used only by a first paint
+    // with the texts it was painted with.
     void layerPaintedSoonOnAWorker_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("dpr");
-        QTest::newRow("main window, ratio 1") << "Form1" << 1;
-        QTest::newRow("main window, ratio 2") << "Form1" << 2;
-        QTest::newRow("page with pictures and labels, ratio 1") << "Form37" << 1;
+        QTest::addColumn<bool>("ready");  // the pictures rendered first
+        QTest::newRow("main window, ratio 1") << "Form1" << 1 << true;
+        QTest::newRow("main window, ratio 2") << "Form1" << 2 << true;
+        QTest::newRow("main window, its picture not ready") << "Form1" << 2 << false;
+        QTest::newRow("page with pictures and labels, ratio 1") << "Form37" << 1 << true;
+        QTest::newRow("page with pictures not ready") << "Form37" << 1 << false;
     }
     void layerPaintedSoonOnAWorker()
     {
         QFETCH(QString, name);
         QFETCH(int, dpr);
+        QFETCH(bool, ready);
         oxtest::Program prog;
         const PageDef& def = prog.reg.definition(name);
-        std::vector<QString> texts;
-        for (const Element& e : def.elements)
-            texts.push_back(e.kind == Kind::TextBox || e.kind == Kind::Button ? QString() : e.caption);
+        const std::vector<QString> texts = newWindowTexts(def);
+        std::vector<int> pictures;
+        for (size_t i = 0; i < def.elements.size(); ++i)
+            if (const Element& e = def.elements[i]; e.kind == Kind::Picture) {
+                pictures.push_back(int(i));
+                if (ready)
+                    RasterCache::instance().raster(e.image, pictureImageRect(e).size(), dpr);
+            }
+        QVERIFY(!pictures.empty());
         LayerCache& layers = LayerCache::instance();
         layers.paintSoon(def, dpr, texts);
-        const QImage soon = layers.take(def, dpr, texts);
-        QVERIFY(!soon.isNull());
-        QImage here(soon.size(), QImage::Format_RGB32);
+        const PaintedLayer soon = layers.take(def, dpr, texts);
+        QVERIFY(!soon.image.isNull());
+        std::vector<int> missing = soon.missing;
+        std::sort(missing.begin(), missing.end());
+        QCOMPARE(missing, ready ? std::vector<int>{} : pictures);
+        QImage here(soon.image.size(), QImage::Format_RGB32);
         here.setDevicePixelRatio(dpr);
         {
             QPainter p(&here);
             p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
             PictureCache cache;
-            paintPage(p, def, texts, PaintTarget::Screen, cache, dpr);
+            const PictureNotReady leftOut = [](const Element&, const QRectF&) {};
+            paintPage(p, def, texts, PaintTarget::Screen, cache, dpr, ready ? nullptr : &leftOut);
         }
-        QCOMPARE(soon, here);
-        QVERIFY(layers.take(def, dpr, texts).isNull());  // taken once
+        QCOMPARE(soon.image, here);
+        QVERIFY(layers.take(def, dpr, texts).image.isNull());  // taken once
 
         std::vector<QString> other = texts;
         other.back() = "Autre texte";
         layers.paintSoon(def, dpr, texts);
-        QVERIFY(layers.take(def, dpr, other).isNull());
+        QVERIFY(layers.take(def, dpr, other).image.isNull());
         layers.paintSoon(def, dpr, texts);
-        QVERIFY(layers.take(def, 3 - dpr, texts).isNull());  // another ratio
-        QVERIFY(layers.take(def, dpr, texts).isNull());      // and gone all the same
+        QVERIFY(layers.take(def, 3 - dpr, texts).image.isNull());  // another ratio
+        QVERIFY(layers.take(def, dpr, texts).image.isNull());      // and gone all the same
+    }
+
+    // The main window shows its picture once it is rendered, when its first
+    // paint copied the layer painted without it.
+    void mainWindowDrawsItsPictureOnceReady()
+    {
+        oxtest::Program prog;
+        const PageDef& def = prog.reg.definition("Form1");
+        LayerCache::instance().paintSoon(def, 1, newWindowTexts(def));
+        prog.start();
+        PageWindow* p = prog.page("Form1");
+        settle(p);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(p->winId()).toImage();
+        QCOMPARE(screen.convertToFormat(QImage::Format_RGB32), p->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void newRatioRendersAgain()

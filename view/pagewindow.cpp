@@ -333,25 +333,30 @@ void PageCanvas::paintEvent(QPaintEvent*)
     const PageDef& def = owner_->def();
     QBackingStore* store = window()->backingStore();
     const bool onScreen = store && target == store->paintDevice();
-    QImage layer;
+    PaintedLayer layer;
     if (onScreen && !owner_->painted_ && owner_->live()) {
         owner_->painted_ = true;
         owner_->painted(dpr);
         // The main window's page, painted on a worker as the program starts.
         layer = LayerCache::instance().take(def, dpr, canvasTexts());
     }
+    // On the screen, a picture not rendered yet comes in once a worker has
+    // rendered it: the window opens without waiting for it.
+    const PictureNotReady drawWhenReady = [this, dpr](const Element& e, const QRectF& r) {
+        RasterCache::instance().whenReady(e.image, r.size(), dpr, this, [this, r] { update(r.toAlignedRect()); });
+    };
     // That layer drawn as one image at whole device pixels (the pictures
     // fall where they would be drawn here).
     const QTransform t = p.deviceTransform();
-    if (!layer.isNull() && t.type() <= QTransform::TxScale && qFuzzyCompare(t.m11(), dpr) &&
+    if (!layer.image.isNull() && t.type() <= QTransform::TxScale && qFuzzyCompare(t.m11(), dpr) &&
         qFuzzyCompare(t.m22(), dpr) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy())) {
-        p.drawImage(QPointF(0, 0), layer);
+        drawRaster(p, QPointF(0, 0), layer.image);
+        for (int i : layer.missing) {
+            const Element& e = def.elements[size_t(i)];
+            drawWhenReady(e, pictureImageRect(e));
+        }
     } else if (onScreen) {
-        // On the screen, a picture not rendered yet comes in once a worker
-        // has rendered it: the window opens without waiting for it.
-        paintPageNoWait(p, def, owner_->live(), owner_->pictures(), dpr, [this, dpr](const Element& e, const QRectF& r) {
-            RasterCache::instance().whenReady(e.image, r.size(), dpr, this, [this, r] { update(r.toAlignedRect()); });
-        });
+        paintPageNoWait(p, def, owner_->live(), owner_->pictures(), dpr, drawWhenReady);
     } else {
         // Rendered into an image (a grab, a picture of the window): whole.
         paintPage(p, def, owner_->live(), PaintTarget::Screen, owner_->pictures(), dpr);
