@@ -412,8 +412,7 @@ private slots:
         PageWindow* first = prog.page("Form90");
         const QRect place = first->geometry();
         const QImage fresh = shot();
-        // Every picture drawn: the window is then shown again from what its
-        // backing store holds, where that is still the page.
+        // Every picture drawn.
         QTRY_COMPARE(screen(), fresh);
 
         auto* box = static_cast<QLineEdit*>(first->widgetFor("Text1"));
@@ -495,7 +494,7 @@ private slots:
     }
 
     // What the canvas paints again covers the widgets over it: they are
-    // drawn again too, held or not; so is a widget given another palette.
+    // drawn again too; so is a widget given another palette.
     void canvasPaintedAgainUnderItsWidgets()
     {
         QStringList clicks;
