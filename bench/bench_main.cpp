@@ -437,8 +437,7 @@ int main(int argc, char** argv)
     std::vector<Row> rows;
     std::vector<QString> notes;
 
-    // The windows, their sizes and a page that each is one click away from,
-    // from a first warm run.
+    // The windows and their sizes, from the first warm run.
     struct Window {
         QString name;
         QSize size;
