@@ -18,7 +18,7 @@
 #include "benchutil.h"
 
 #include "engine/fonts.h"
-#include "engine/picturecache.h"
+#include "engine/pictures.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -14,7 +14,7 @@
 
 #include "engine/closeall.h"
 #include "engine/fonts.h"
-#include "engine/picturecache.h"
+#include "engine/rastercache.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
 #include "view/app.h"
@@ -63,8 +63,8 @@ struct Program {
         ox::paintMainWindowSoon();
         reg = std::make_unique<ox::Registry>(&host);
         reg->setPrintBackend(&printer);
-        reg->show("Form1");
-        painted = bench::untilPainted(page("Form1")->canvas());
+        reg->show(ox::kMainWindow);
+        painted = bench::untilPainted(page(ox::kMainWindow)->canvas());
     }
     qint64 painted = 0;  // the end of the main window's first paint pass
     ox::PageWindow* page(const QString& n) const
@@ -81,7 +81,7 @@ struct Program {
     {
         QStringList out;
         for (const QString& n : reg->definitionNames())
-            if (n != "Form1" && reg->definition(n).kind != ox::WindowKind::PrintSheet)
+            if (n != ox::kMainWindow && reg->definition(n).kind != ox::WindowKind::PrintSheet)
                 out << n;
         return out;
     }
@@ -142,7 +142,7 @@ struct Program {
     // hyperlink labels and back to the page, the windows they show left live.
     void walk()
     {
-        const ox::PageDef& toc = reg->definition("Form1");
+        const ox::PageDef& toc = reg->definition(ox::kMainWindow);
         // The first leaf of a menu that shows a guide page, and that page.
         std::function<std::pair<QString, QString>(const ox::MenuItem&)> entry = [&](const ox::MenuItem& m) {
             for (const ox::MenuItem& c : m.children)
@@ -160,7 +160,7 @@ struct Program {
             const auto [item, page] = entry(m);
             if (item.isEmpty())
                 continue;
-            reg->raise(*reg->live("Form1"), item, ox::Event::Click);
+            reg->raise(*reg->live(ox::kMainWindow), item, ox::Event::Click);
             untilPainted(page);
             for (const ox::Element& e : reg->definition(page).elements) {
                 ox::LiveWindow* w = reg->live(page);
@@ -203,7 +203,7 @@ int child(QApplication& app, const QStringList& args)
     if (mode == "startup") {
         printf("painted %lld\n", prog.painted);
         fflush(stdout);
-        printf("drawn %lld\n", prog.untilDrawn("Form1"));
+        printf("drawn %lld\n", prog.untilDrawn(ox::kMainWindow));
         const qint64 idle = Program::untilIdle();
         printf("idle %lld %.1f %ld\n", idle, bench::cpuMs(), bench::statusKb("VmRSS:"));
         fflush(stdout);
@@ -266,8 +266,8 @@ int child(QApplication& app, const QStringList& args)
             const qint64 start = bench::nowNs();
             ox::closeAll(*prog.reg);
             a.push_back((Program::untilIdle() - start) / 1e6);
-            prog.reg->show("Form1");
-            prog.untilPainted("Form1");
+            prog.reg->show(ox::kMainWindow);
+            prog.untilPainted(ox::kMainWindow);
         }
         printf("%d %.3f\n", int(prog.windows().size()), median(a));
         return 0;
@@ -582,7 +582,7 @@ int main(int argc, char** argv)
                 for (const ox::PageDef& d : ox::registeredPages())
                     if (d.name == w.name)
                         for (const QString& n : d.shownByOneClick())
-                            if (!from.count(n) && n != "Form1")
+                            if (!from.count(n) && n != ox::kMainWindow)
                                 from[n] = w.name;
             QString worst, worstFrom;
             double worstRatio = 0, worstMs = 0, worstFloor = 0;

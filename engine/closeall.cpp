@@ -47,7 +47,7 @@ void closeAll(Registry& reg)
             bool keep = true;
             attempt([&] {
                 const LiveWindow& w = reg.at(pos);
-                keep = isStuck(w) || w.caption() == reg.window(QStringLiteral("Form1")).caption();
+                keep = isStuck(w) || w.caption() == reg.window(kMainWindow).caption();
             });
             if (!keep)
                 break;

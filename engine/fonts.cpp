@@ -1,5 +1,7 @@
 #include "engine/fonts.h"
 
+#include "engine/platform.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -15,7 +17,6 @@
 #include <future>
 #include <map>
 
-#include <dlfcn.h>
 
 namespace ox {
 
@@ -240,10 +241,7 @@ void beginReadingFontConfig()
 {
     std::future<void>& f = fontConfigRead();
     if (!f.valid())
-        f = std::async(std::launch::async, [] {
-            if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
-                init();
-        });
+        f = std::async(std::launch::async, [] { platform::readFontConfig(); });
 }
 
 void loadEmbeddedFonts()

@@ -185,6 +185,9 @@ struct Binding {
 
 enum class WindowKind { Shell, GuidePage, PopUp, Calculator, PrintSheet };
 
+// The main window: the first live window from start-up to the end.
+inline const QString kMainWindow = QStringLiteral("Form1");
+
 struct PageDef {
     QString name;                  // Form1 .. Form56
     QString caption;               // empty: no title bar

@@ -1,7 +1,7 @@
 #include "engine/pagepainter.h"
 
 #include "engine/fonts.h"
-#include "engine/picturecache.h"
+#include "engine/rastercache.h"
 #include "engine/registry.h"
 
 #include <QFile>
@@ -17,21 +17,6 @@ namespace ox {
 QRectF pixelRect(const TwipRect& r)
 {
     return QRectF(toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height));
-}
-
-PictureCache::PictureCache() = default;
-PictureCache::~PictureCache() = default;
-
-QSvgRenderer* PictureCache::renderer(const QString& resource)
-{
-    auto it = svgs_.find(resource);
-    if (it == svgs_.end()) {
-        std::shared_ptr<QSvgRenderer> r;
-        if (QFile::exists(resource))
-            r = std::make_shared<QSvgRenderer>(resource);
-        it = svgs_.insert(resource, r);
-    }
-    return it->get() && it->get()->isValid() ? it->get() : nullptr;
 }
 
 void drawRaster(QPainter& p, QPointF at, const QImage& img)
@@ -170,7 +155,7 @@ static void drawTextBoxSheet(QPainter& p, const Element& e, const QString& text)
 
 template <class Texts>
 static void paintWith(QPainter& p, const PageDef& def, const Texts& textOf, PaintTarget target,
-                      PictureCache& cache, qreal dpr, const PictureNotReady* notReady = nullptr)
+                      SvgRendererCache* svgs, qreal dpr, const PictureNotReady* notReady = nullptr)
 {
     const QRectF client(0, 0, toPixels(def.client.width), toPixels(def.client.height));
     p.save();
@@ -193,7 +178,7 @@ static void paintWith(QPainter& p, const PageDef& def, const Texts& textOf, Pain
                     drawMissingPicture(p, r, e.image.section(QLatin1Char('/'), -1));
                 else
                     drawRaster(p, r.topLeft(), img);
-            } else if (QSvgRenderer* svg = cache.renderer(artworkAt(e.image, r.size())); !svg) {
+            } else if (QSvgRenderer* svg = svgs ? svgs->renderer(artworkAt(e.image, r.size())) : nullptr; !svg) {
                 drawMissingPicture(p, r, e.image.section(QLatin1Char('/'), -1));
             } else {
                 // A picture never draws outside its own image, whatever its artwork holds.
@@ -238,32 +223,26 @@ static auto liveTexts(const PageDef& def, const LiveWindow* state)
 }
 
 void paintPage(QPainter& p, const PageDef& def, const LiveWindow* state, PaintTarget target,
-               PictureCache& cache, qreal dpr)
+               SvgRendererCache& svgs, qreal dpr)
 {
-    paintWith(p, def, liveTexts(def, state), target, cache, dpr);
+    paintWith(p, def, liveTexts(def, state), target, &svgs, dpr);
 }
 
-void paintPageNoWait(QPainter& p, const PageDef& def, const LiveWindow* state, PictureCache& cache, qreal dpr,
-                     const PictureNotReady& notReady)
+void paintScreen(QPainter& p, const PageDef& def, const LiveWindow* state, qreal dpr,
+                 const PictureNotReady* notReady)
 {
-    paintWith(p, def, liveTexts(def, state), PaintTarget::Screen, cache, dpr, &notReady);
+    paintWith(p, def, liveTexts(def, state), PaintTarget::Screen, nullptr, dpr, notReady);
 }
 
-void paintPage(QPainter& p, const PageDef& def, const std::vector<QString>& texts, PaintTarget target,
-               PictureCache& cache, qreal dpr, const PictureNotReady* notReady)
+void paintScreen(QPainter& p, const PageDef& def, const std::vector<QString>& texts, qreal dpr,
+                 const PictureNotReady* notReady)
 {
     paintWith(
         p, def,
         [&](int i) -> const QString& {
             return size_t(i) < texts.size() ? texts[size_t(i)] : def.elements[size_t(i)].caption;
         },
-        target, cache, dpr, notReady);
-}
-
-LayerCache& LayerCache::instance()
-{
-    static LayerCache cache;
-    return cache;
+        PaintTarget::Screen, nullptr, dpr, notReady);
 }
 
 std::vector<QString> newWindowTexts(const PageDef& def)
@@ -273,58 +252,6 @@ std::vector<QString> newWindowTexts(const PageDef& def)
     for (const Element& e : def.elements)
         texts.push_back(e.kind == Kind::TextBox || e.kind == Kind::Button ? QString() : e.caption);
     return texts;
-}
-
-// A window's painted layer: its client area as a first paint draws it,
-// without the pictures not ready. Any thread.
-static PaintedLayer paintLayer(const PageDef& def, const std::vector<QString>& texts, qreal dpr)
-{
-    const QSize size(qCeil(toPixels(def.client.width) * dpr), qCeil(toPixels(def.client.height) * dpr));
-    // Opaque: the client area fills its background first.
-    PaintedLayer out{QImage(size, QImage::Format_RGB32), {}};
-    out.image.setDevicePixelRatio(dpr);
-    QPainter p(&out.image);
-    p.setRenderHint(QPainter::Antialiasing);
-    PictureCache unused;
-    const PictureNotReady missing = [&](const Element& e, const QRectF&) {
-        out.missing.push_back(int(&e - def.elements.data()));
-    };
-    paintPage(p, def, texts, PaintTarget::Screen, unused, dpr, &missing);
-    p.end();
-    return out;
-}
-
-PaintedLayer LayerCache::take(const PageDef& def, qreal dpr, const std::vector<QString>& texts)
-{
-    if (soon_.def != &def)
-        return {};
-    Soon s = std::move(soon_);
-    soon_ = Soon{};
-    if (s.dpr64 != qRound(dpr * 64) || s.texts != texts)
-        return {};
-    try {
-        return s.layer.get();
-    } catch (const std::future_error&) {  // dropped with the workers
-        return {};
-    }
-}
-
-void LayerCache::paintSoon(const PageDef& def, qreal dpr, std::vector<QString> texts)
-{
-    auto done = std::make_shared<std::promise<PaintedLayer>>();
-    soon_ = Soon{&def, qRound(dpr * 64), texts, done->get_future().share()};
-    const bool started = RasterCache::instance().runBeside([done, &def, texts, dpr] {
-        done->set_value(paintLayer(def, texts, dpr));
-    });
-    if (!started)
-        soon_ = Soon{};
-}
-
-void LayerCache::clear()
-{
-    if (soon_.layer.valid())
-        soon_.layer.wait();  // its worker reads the definition
-    soon_ = Soon{};
 }
 
 int hitTest(const PageDef& def, QPointF point)

@@ -76,8 +76,8 @@ void drawSheet(QPainter& p, QPagedPaintDevice& device, const LiveWindow& w)
     p.save();
     p.translate((paint.width() - wPx * scale) / 2, 0);
     p.scale(scale, scale);
-    PictureCache cache;
-    paintPage(p, def, &w, PaintTarget::Sheet, cache);
+    SvgRendererCache svgs;
+    paintPage(p, def, &w, PaintTarget::Sheet, svgs);
     p.restore();
 }
 

@@ -10,7 +10,7 @@ namespace {
 PageDef makeForm1()
 {
     PageDef d{
-        .name = "Form1",
+        .name = kMainWindow,
         .caption = "Ouvrix mur de clôture",
         .client = {330, 1620, 11250, 6240},
         .background = colors::white,

@@ -40,7 +40,7 @@ PageDef makeForm20()
     // runs), then the main window, then the program ends.
     d.onClick("Command2", [](Call& c) {
         closeAll(c.registry());
-        c.unload("Form1");
+        c.unload(kMainWindow);
         c.registry().endProgram();
     });
     d.onClick("Command1", steps({unloadSelf()}));

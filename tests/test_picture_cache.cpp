@@ -6,7 +6,8 @@
 #include "tests/support/testenv.h"
 
 #include "engine/pagepainter.h"
-#include "engine/picturecache.h"
+#include "engine/layercache.h"
+#include "engine/rastercache.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -92,7 +93,7 @@ qint64 rasterBytes(oxtest::Program& prog, const QStringList& names, qreal dpr)
 
 }  // namespace
 
-class PictureCacheTest : public QObject {
+class RasterCacheTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -211,9 +212,8 @@ private slots:
         {
             QPainter p(&here);
             p.setRenderHint(QPainter::Antialiasing);
-            PictureCache cache;
             const PictureNotReady leftOut = [](const Element&, const QRectF&) {};
-            paintPage(p, def, texts, PaintTarget::Screen, cache, dpr, ready ? nullptr : &leftOut);
+            paintScreen(p, def, texts, dpr, ready ? nullptr : &leftOut);
         }
         QCOMPARE(soon.image, here);
         QVERIFY(layers.take(def, dpr, texts).image.isNull());  // taken once
@@ -380,7 +380,7 @@ private slots:
             QPainter p(&cached);
             p.setRenderHint(QPainter::Antialiasing);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            paintPage(p, d, nullptr, PaintTarget::Screen, *std::make_unique<PictureCache>(), dpr);
+            paintScreen(p, d, nullptr, dpr);
         }
 
         const QRectF r = pictureImageRect(e);
@@ -512,5 +512,5 @@ private slots:
     }
 };
 
-OX_TEST_MAIN(PictureCacheTest)
+OX_TEST_MAIN(RasterCacheTest)
 #include "test_picture_cache.moc"

@@ -2,7 +2,8 @@
 
 #include "engine/fonts.h"
 #include "engine/pagepainter.h"
-#include "engine/picturecache.h"
+#include "engine/layercache.h"
+#include "engine/rastercache.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
 #include "view/pagewindow.h"
@@ -41,10 +42,10 @@ void renderMainWindowPicturesSoon()
         return;
     // The worker finds the definitions built (beginBuildingPages) or waits
     // for them, while this thread loads the fonts.
-    RasterCache::instance().renderSoon(
+    RasterCache::instance().renderAtStartUp(
         [] {
             for (const PageDef& d : registeredPages())
-                if (d.name == QLatin1String("Form1"))
+                if (d.name == kMainWindow)
                     return picturesOf({&d});
             return std::vector<PictureJob>();
         },
@@ -57,7 +58,7 @@ void paintMainWindowSoon()
     if (!screen)
         return;
     for (const PageDef& d : registeredPages())
-        if (d.name == QLatin1String("Form1"))
+        if (d.name == kMainWindow)
             LayerCache::instance().paintSoon(d, screen->devicePixelRatio(), newWindowTexts(d));
 }
 
@@ -73,7 +74,7 @@ int runProgram(int argc, char** argv)
     DefaultPrinterBackend printer;
     Registry reg(&host);
     reg.setPrintBackend(&printer);
-    reg.show(QStringLiteral("Form1"));
+    reg.show(kMainWindow);
     return app.exec();
 }
 

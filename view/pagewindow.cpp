@@ -1,7 +1,8 @@
 #include "view/pagewindow.h"
 
 #include "engine/fonts.h"
-#include "engine/picturecache.h"
+#include "engine/layercache.h"
+#include "engine/rastercache.h"
 
 #include <QAction>
 #include <QApplication>
@@ -356,10 +357,10 @@ void PageCanvas::paintEvent(QPaintEvent*)
             drawWhenReady(e, pictureImageRect(e));
         }
     } else if (onScreen) {
-        paintPageNoWait(p, def, owner_->live(), owner_->pictures(), dpr, drawWhenReady);
+        paintScreen(p, def, owner_->live(), dpr, &drawWhenReady);
     } else {
         // Rendered into an image (a grab, a picture of the window): whole.
-        paintPage(p, def, owner_->live(), PaintTarget::Screen, owner_->pictures(), dpr);
+        paintScreen(p, def, owner_->live(), dpr);
     }
 }
 
@@ -523,7 +524,7 @@ void PageWindow::buildMenus()
     // The table of contents (the main window's menu bar) fills each submenu
     // when it is first opened: building them all up front costs the start-up
     // more than the rest of the main window.
-    const bool lazy = def_.name == QLatin1String("Form1");
+    const bool lazy = def_.name == kMainWindow;
     const MenuChoice choose = [this](const QString& name) {
         if (live_)
             live_->registry().raise(*live_, name, Event::Click);

@@ -84,7 +84,6 @@ public:
     QMenuBar* menuBar() const { return menuBar_; }
     PageTitleBar* titleBar() const { return titleBar_; }
     QWidget* widgetFor(const QString& element) const;
-    PictureCache& pictures() { return pictures_; }
 
     void updateElement(int index);
     void detach();  // the window was unloaded: no more events to the registry
@@ -116,7 +115,6 @@ private:
     QMenuBar* menuBar_ = nullptr;
     PageTitleBar* titleBar_ = nullptr;
     std::vector<QWidget*> widgets_;  // by element index; nullptr for painted elements
-    PictureCache pictures_;
     bool painted_ = false;  // this instance's first paint is done
     qreal pinned_ = 0;      // the ratio its pictures are pinned at; 0 none
     int frame_ = 2;  // raised border drawn around the whole window

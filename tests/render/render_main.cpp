@@ -59,8 +59,8 @@ int main(int argc, char** argv)
         {
             QPainter p(&sheet);
             p.setRenderHint(QPainter::Antialiasing);
-            ox::PictureCache cache;
-            ox::paintPage(p, d, w, ox::PaintTarget::Sheet, cache, 2);
+            ox::SvgRendererCache svgs;
+            ox::paintPage(p, d, w, ox::PaintTarget::Sheet, svgs, 2);
         }
         sheet.save(QStringLiteral("%1/%2-sheet.png").arg(outDir, name));
         prog.reg.unload(name == QLatin1String("Form1") ? QString() : name);

@@ -1,76 +1,16 @@
-#include "engine/picturecache.h"
+#include "engine/rastercache.h"
+
+#include "engine/platform.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPainter>
 #include <QSvgRenderer>
 #include <QThread>
 #include <QThreadPool>
-#include <QtMath>
-
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 namespace ox {
-
-QRectF pictureImageRect(const Element& e)
-{
-    QRectF r(toPixels(e.rect.left), toPixels(e.rect.top), toPixels(e.rect.width), toPixels(e.rect.height));
-    if (!e.stretched && e.imageWidth > 0)
-        r.setSize(QSizeF(e.imageWidth, e.imageHeight));
-    return r;
-}
-
-QImage rasterise(QSvgRenderer& svg, QSizeF size, qreal dpr)
-{
-    QImage img(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(dpr);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p, QRectF(QPointF(0, 0), size));
-    p.end();
-    return img;
-}
-
-QString artworkAt(const QString& image, QSizeF size)
-{
-    if (!image.startsWith(QLatin1String(":/")))
-        return image;
-    const QString baked = QStringLiteral(":/stretched/%1x%2/%3")
-                              .arg(QString::number(size.width()), QString::number(size.height()), image.mid(2));
-    return QFile::exists(baked) ? baked : image;
-}
-
-std::vector<PictureJob> picturesOf(const std::vector<const PageDef*>& defs)
-{
-    std::vector<PictureJob> out;
-    QSet<QString> seen;
-    for (const PageDef* d : defs)
-        for (const Element& e : d->elements) {
-            if (e.kind != Kind::Picture || e.image.isEmpty())
-                continue;
-            const QSizeF size = pictureImageRect(e).size();
-            const QString key = e.image + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
-                                QString::number(size.height());
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            out.push_back({e.image, size});
-        }
-    return out;
-}
-
-std::vector<PictureJob> everyPicture()
-{
-    std::vector<const PageDef*> defs;
-    for (const PageDef& d : registeredPages())
-        defs.push_back(&d);
-    return picturesOf(defs);
-}
 
 RasterCache& RasterCache::instance()
 {
@@ -89,7 +29,7 @@ RasterCache::~RasterCache() { shutdown(); }
 
 RasterCache::Key RasterCache::keyOf(const QString& image, QSizeF size, qreal dpr)
 {
-    return Key{image, qRound(size.width() * 64), qRound(size.height() * 64), qRound(dpr * 64)};
+    return Key{image, qRound(size.width() * 64), qRound(size.height() * 64), ratioKey(dpr)};
 }
 
 QImage RasterCache::render(const QString& image, QSizeF size, qreal dpr)
@@ -195,45 +135,36 @@ void RasterCache::whenReady(const QString& image, QSizeF size, qreal dpr, QObjec
             return;
         }
     }
-    QThreadPool* p = urgentPool();
-    p->start([this, key, image, size, dpr] {
+    pool(WorkerPriority::OnScreen)->start([this, key, image, size, dpr] {
         if (claim(key))
             publish(key, render(image, size, dpr));
     });
 }
 
-QThreadPool* RasterCache::urgentPool()
+QThreadPool* RasterCache::pool(WorkerPriority priority)
 {
-    if (!urgentPool_) {
-        // Pictures a window on the screen waits for: at normal priority,
-        // several at once.
-        urgentPool_ = std::make_unique<QThreadPool>();
-        urgentPool_->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
-        urgentPool_->setExpiryTimeout(2000);
-    }
-    return urgentPool_.get();
-}
-
-QThreadPool* RasterCache::pool(bool soon)
-{
-    std::unique_ptr<QThreadPool>& p = soon ? soonPool_ : aheadPool_;
+    std::unique_ptr<QThreadPool>& p = pools_[size_t(priority)];
     if (!p) {
         p = std::make_unique<QThreadPool>();
-        // Leave a core to the event loop.
-        p->setMaxThreadCount(soon ? 1 : std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+        const int cores = QThread::idealThreadCount();
+        // Several pictures at once for a window on the screen; ahead, a
+        // core left to the event loop.
+        p->setMaxThreadCount(priority == WorkerPriority::StartUp    ? 1
+                             : priority == WorkerPriority::OnScreen ? std::clamp(cores / 2, 1, 4)
+                                                                    : std::clamp(cores - 1, 1, 4));
         p->setExpiryTimeout(2000);
     }
     return p.get();
 }
 
-void RasterCache::renderSoon(std::function<std::vector<PictureJob>()> list, qreal dpr)
+void RasterCache::renderAtStartUp(std::function<std::vector<PictureJob>()> list, qreal dpr)
 {
     {
         QMutexLocker lock(&mutex_);
         if (stopped_)
             return;
     }
-    pool(true)->start([this, list = std::move(list), dpr] {
+    pool(WorkerPriority::StartUp)->start([this, list = std::move(list), dpr] {
         // Claimed all at once, so that a paint waits for them rather than
         // render them a second time.
         std::vector<std::pair<PictureJob, Key>> mine;
@@ -247,14 +178,14 @@ void RasterCache::renderSoon(std::function<std::vector<PictureJob>()> list, qrea
     });
 }
 
-bool RasterCache::runBeside(std::function<void()> job)
+bool RasterCache::runBesideStartUp(std::function<void()> job)
 {
     {
         QMutexLocker lock(&mutex_);
         if (stopped_)
             return false;
     }
-    urgentPool()->start(std::move(job));
+    pool(WorkerPriority::OnScreen)->start(std::move(job));
     return true;
 }
 
@@ -265,22 +196,18 @@ void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
         if (stopped_)
             return;
     }
-    QThreadPool* p = pool(false);
+    QThreadPool* p = pool(WorkerPriority::Ahead);
     p->clear();  // what was queued for an earlier window is not needed first
     for (const PictureJob& job : jobs)
         p->start([this, job, dpr] {
             // Below the event loop: these rasters are needed later, if at all.
-            static thread_local const bool niced = [] {
-                return setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10) == 0;
-            }();
-            Q_UNUSED(niced);
+            platform::lowerThreadPriority();
             const Key key = keyOf(job.image, job.size, dpr);
             {
                 // Only within the bound: a raster rendered ahead does not
                 // push out one rendered before.
                 QMutexLocker lock(&mutex_);
-                const qint64 need = qint64(qCeil(job.size.width() * dpr)) * qCeil(job.size.height() * dpr) * 4;
-                if (!pins_.contains(key) && unpinnedBytesLocked() + need > boundLocked())
+                if (!pins_.contains(key) && unpinnedBytesLocked() + rasterBytes(job.size, dpr) > boundLocked())
                     return;
             }
             if (claim(key))
@@ -291,7 +218,7 @@ void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
 void RasterCache::pin(const PageDef& def, qreal dpr)
 {
     QMutexLocker lock(&mutex_);
-    boundDpr64_ = qRound(dpr * 64);
+    boundRatio_ = ratioKey(dpr);
     for (const PictureJob& j : picturesOf({&def}))
         ++pins_[keyOf(j.image, j.size, dpr)];
 }
@@ -320,7 +247,10 @@ qint64 RasterCache::bound() const
     return boundLocked();
 }
 
-qint64 RasterCache::boundLocked() const { return bound1_ * boundDpr64_ * boundDpr64_ / (64 * 64); }
+qint64 RasterCache::boundLocked() const
+{
+    return bound1_ * boundRatio_ * boundRatio_ / (ratioKey(1) * ratioKey(1));
+}
 
 qint64 RasterCache::unpinnedBytesLocked() const
 {
@@ -356,7 +286,7 @@ qint64 RasterCache::unpinnedBytes() const
 
 void RasterCache::waitForWorkers()
 {
-    for (auto* p : {soonPool_.get(), urgentPool_.get(), aheadPool_.get()})
+    for (const auto& p : pools_)
         if (p)
             p->waitForDone();
 }
@@ -367,14 +297,12 @@ void RasterCache::shutdown()
         QMutexLocker lock(&mutex_);
         stopped_ = true;
     }
-    for (auto* p : {soonPool_.get(), urgentPool_.get(), aheadPool_.get()})
+    for (auto& p : pools_)
         if (p) {
             p->clear();
             p->waitForDone();
+            p.reset();
         }
-    soonPool_.reset();
-    urgentPool_.reset();
-    aheadPool_.reset();
 }
 
 void RasterCache::clear()
