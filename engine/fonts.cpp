@@ -6,12 +6,14 @@
 #include <QHash>
 #include <QMutex>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPainter>
 #include <QResource>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <future>
 #include <map>
 
@@ -265,14 +267,131 @@ QFont widgetFont(const FontSpec& fs)
     return f;
 }
 
+double FontMetrics::overhang() const { return font_.face == Face::MsSansSerif && font_.bold ? 1 : 0; }
+
 LabelLayout layoutCaption(const QString& caption, const FontSpec& font, double areaWidth, Align align)
 {
     FontMetrics m(font);
-    // Bold MS Sans Serif adds a pixel of spacing after each glyph; at a line's
-    // end that pixel may fall outside the label.
-    const double overhang = font.face == Face::MsSansSerif && font.bold ? 1 : 0;
-    return layoutText(caption, [&m](QChar c) { return m.advance(c); }, areaWidth, m.lineHeight(),
-                      align, overhang);
+    return layoutText(caption, [&m](QChar c) { return m.advance(c); }, areaWidth, m.lineHeight(), align,
+                      m.overhang());
+}
+
+namespace {
+
+// Where the ink of a glyph begins and ends across, from its origin; none for
+// a glyph without ink. Measured on its outline once per face, size and glyph:
+// making an outline takes far longer than the rest of a line's placing.
+std::optional<std::pair<double, double>> inkAcross(const FontSpec& font, const QRawFont& raw, quint32 glyph)
+{
+    static thread_local QHash<quint64, std::optional<std::pair<double, double>>> known;
+    const quint64 face = (font.bold ? 2 : 0) | (font.italic ? 1 : 0);
+    const quint64 key = (face << 56) | (quint64(std::lround(raw.pixelSize() * 64)) << 32) | glyph;
+    auto it = known.find(key);
+    if (it == known.end()) {
+        const QRectF b = raw.pathForGlyph(glyph).boundingRect();
+        std::optional<std::pair<double, double>> ink;
+        if (!b.isEmpty())
+            ink = std::make_pair(b.left(), b.right());
+        it = known.insert(key, ink);
+    }
+    return *it;
+}
+
+// The outline glyphs reach a little past their cells here and there: a "v"
+// or a "_" begins before its origin, and the overhang lets a line end a pixel
+// past the right edge. A line whose ink would cross a side of the text area
+// is moved inside it, so that the label's clip cuts none of it and its ink
+// stays inside the label (all that is drawn again when its caption changes).
+// The move is by whole pixels: each glyph keeps the fraction of a pixel that
+// its spacing gave it, and so its rendering. For room to do so, a line whose
+// ink is wider than the text area less a pixel is first drawn closer, every
+// step shorter by the same fraction of a pixel. The ink is measured on the
+// line's first and last glyphs.
+void keepInside(PlacedLine& placed, const FontSpec& font, const QRawFont& raw, const QRectF& area)
+{
+    std::optional<double> left, right;
+    for (qsizetype k = 0; k < placed.glyphs.size() && !left; ++k)
+        if (const auto ink = inkAcross(font, raw, placed.glyphs[k]))
+            left = placed.positions[k].x() + ink->first;
+    for (qsizetype k = placed.glyphs.size() - 1; k >= 0 && !right; --k)
+        if (const auto ink = inkAcross(font, raw, placed.glyphs[k]))
+            right = placed.positions[k].x() + ink->second;
+    if (!left || !right || (*left >= area.left() && *right <= area.right()))
+        return;
+    if (const double excess = *right - *left - (area.width() - 1); excess > 0 && placed.glyphs.size() > 1) {
+        const double less = excess / double(placed.glyphs.size() - 1);
+        for (qsizetype k = 1; k < placed.positions.size(); ++k)
+            placed.positions[k].rx() -= less * double(k);
+        *right -= excess;
+    }
+    double shift = *left < area.left() ? std::ceil(area.left() - *left) : std::floor(area.right() - *right);
+    if (*left + shift < area.left() || *right + shift > area.right())
+        shift = area.left() - *left;  // one glyph wider than the area: from the left edge
+    for (QPointF& pos : placed.positions)
+        pos.rx() += shift;
+}
+
+}  // namespace
+
+std::vector<PlacedLine> placeGlyphs(const QString& text, const LabelLayout& layout, const FontSpec& font,
+                                    const QRectF& area, const QRawFont& raw)
+{
+    std::vector<PlacedLine> out;
+    if (!raw.isValid())
+        return out;
+    FontMetrics m(font);
+    const int visible = layout.visibleLines(area.height());
+    for (int l = 0; l < visible; ++l) {
+        const LaidLine& ln = layout.lines[size_t(l)];
+        PlacedLine placed;
+        placed.line = l;
+        const double baseline = area.top() + l * layout.lineHeight + m.ascent();
+        int i = ln.begin;
+        while (i < ln.end) {
+            if (text[i] == QLatin1Char(' ')) {
+                ++i;
+                continue;
+            }
+            int end = i;
+            while (end < ln.end && text[end] != QLatin1Char(' '))
+                ++end;
+            // The word's glyphs in one look-up. A character outside the basic
+            // plane is one glyph for two units; a lone half of such a pair has
+            // no glyph and is left out.
+            QString ink;
+            for (int k = i; k < end; ++k) {
+                if (text[k].isHighSurrogate() && k + 1 < end && text[k + 1].isLowSurrogate()) {
+                    ink += text[k];
+                    ink += text[++k];
+                } else if (!text[k].isSurrogate()) {
+                    ink += text[k];
+                }
+            }
+            const double left = area.left() + ln.x[size_t(i - ln.begin)];
+            const double right =
+                area.left() + ln.x[size_t(end - 1 - ln.begin)] + m.advance(text[end - 1]) - m.overhang();
+            const QList<quint32> glyphs = raw.glyphIndexesForString(ink);
+            if (!glyphs.isEmpty()) {
+                const QList<QPointF> outline = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+                double sum = 0;
+                for (const QPointF& a : outline)
+                    sum += a.x();
+                const double extra = (right - left - sum) / double(glyphs.size());
+                double x = left + extra / 2;
+                for (qsizetype k = 0; k < glyphs.size(); ++k) {
+                    placed.glyphs.push_back(glyphs[k]);
+                    placed.positions.push_back(QPointF(x, baseline));
+                    x += outline.value(k).x() + extra;
+                }
+            }
+            i = end;
+        }
+        if (placed.glyphs.isEmpty())
+            continue;
+        keepInside(placed, font, raw, area);
+        out.push_back(std::move(placed));
+    }
+    return out;
 }
 
 void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, const FontSpec& font,
@@ -287,51 +406,11 @@ void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, con
     p.save();
     p.setClipRect(area, Qt::IntersectClip);
     p.setPen(color);
-    const int visible = layout.visibleLines(area.height());
-    for (int l = 0; l < visible; ++l) {
-        const LaidLine& ln = layout.lines[size_t(l)];
-        // The line's glyphs and their outline advances in one look-up each.
-        QString ink;
-        std::vector<int> index;
-        for (int i = ln.begin; i < ln.end; ++i) {
-            if (text[i] == QLatin1Char(' '))
-                continue;
-            // A character outside the basic plane is one glyph for two units;
-            // a lone half of such a pair has no glyph and is left out.
-            if (text[i].isHighSurrogate() && i + 1 < ln.end && text[i + 1].isLowSurrogate()) {
-                ink += text[i];
-                ink += text[i + 1];
-                index.push_back(i);
-                ++i;
-                continue;
-            }
-            if (text[i].isSurrogate())
-                continue;
-            ink += text[i];
-            index.push_back(i);
-        }
-        if (ink.isEmpty())
-            continue;
-        const QList<quint32> glyphs = raw.glyphIndexesForString(ink);
-        if (glyphs.size() != qsizetype(index.size()))
-            continue;
-        const QList<QPointF> outline = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-        QList<QPointF> pos;
-        pos.reserve(glyphs.size());
-        const double baseline = area.top() + l * layout.lineHeight + m.ascent();
-        for (qsizetype k = 0; k < glyphs.size(); ++k) {
-            const int i = index[size_t(k)];
-            // Centre the outline glyph in the advance cell the layout gave it.
-            const double off =
-                font.face == Face::MsSansSerif ? (m.advance(text[i]) - outline.value(k).x()) / 2 : 0;
-            pos.push_back(QPointF(area.left() + ln.x[size_t(i - ln.begin)] + off, baseline));
-        }
-        if (glyphs.isEmpty())
-            continue;
+    for (const PlacedLine& placed : placeGlyphs(text, layout, font, area, raw)) {
         QGlyphRun run;
         run.setRawFont(raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(pos);
+        run.setGlyphIndexes(placed.glyphs);
+        run.setPositions(placed.positions);
         if (halo.isValid()) {
             p.setPen(halo);
             for (int dy = -1; dy <= 1; ++dy)
