@@ -297,38 +297,40 @@ std::optional<std::pair<double, double>> inkAcross(const FontSpec& font, const Q
     return *it;
 }
 
+// The glyphs of one word of a placed line.
+struct WordGlyphs {
+    qsizetype first = 0, count = 0;
+};
+
 // The outline glyphs reach a little past their cells here and there: a "v"
-// or a "_" begins before its origin, and the overhang lets a line end a pixel
-// past the right edge. A line whose ink would cross a side of the text area
-// is moved inside it, so that the label's clip cuts none of it and its ink
+// or a "_" begins before its origin, a line that the overhang lets end one
+// pixel past the right edge ends its last glyph there. Where the ink of a
+// line's first or last word would cross its side of the text area, that word
+// is drawn closer, its far end kept, its steps all shorter by the same
+// fraction of a pixel, so that the label's clip cuts none of it and its ink
 // stays inside the label (all that is drawn again when its caption changes).
-// The move is by whole pixels: each glyph keeps the fraction of a pixel that
-// its spacing gave it, and so its rendering. For room to do so, a line whose
-// ink is wider than the text area less a pixel is first drawn closer, every
-// step shorter by the same fraction of a pixel. The ink is measured on the
-// line's first and last glyphs.
-void keepInside(PlacedLine& placed, const FontSpec& font, const QRawFont& raw, const QRectF& area)
+// The crossing is taken up by whole pixels: a one-letter word moves without
+// changing how its glyph renders. Every other word keeps its span.
+void keepInside(PlacedLine& placed, const std::vector<WordGlyphs>& words, const FontSpec& font,
+                const QRawFont& raw, const QRectF& area)
 {
-    std::optional<double> left, right;
-    for (qsizetype k = 0; k < placed.glyphs.size() && !left; ++k)
-        if (const auto ink = inkAcross(font, raw, placed.glyphs[k]))
-            left = placed.positions[k].x() + ink->first;
-    for (qsizetype k = placed.glyphs.size() - 1; k >= 0 && !right; --k)
-        if (const auto ink = inkAcross(font, raw, placed.glyphs[k]))
-            right = placed.positions[k].x() + ink->second;
-    if (!left || !right || (*left >= area.left() && *right <= area.right()))
-        return;
-    if (const double excess = *right - *left - (area.width() - 1); excess > 0 && placed.glyphs.size() > 1) {
-        const double less = excess / double(placed.glyphs.size() - 1);
-        for (qsizetype k = 1; k < placed.positions.size(); ++k)
-            placed.positions[k].rx() -= less * double(k);
-        *right -= excess;
-    }
-    double shift = *left < area.left() ? std::ceil(area.left() - *left) : std::floor(area.right() - *right);
-    if (*left + shift < area.left() || *right + shift > area.right())
-        shift = area.left() - *left;  // one glyph wider than the area: from the left edge
-    for (QPointF& pos : placed.positions)
-        pos.rx() += shift;
+    auto pull = [&](const WordGlyphs& w, bool fromLeft) {
+        const qsizetype edgeGlyph = fromLeft ? w.first : w.first + w.count - 1;
+        const auto ink = inkAcross(font, raw, placed.glyphs[edgeGlyph]);
+        if (!ink)
+            return;
+        const double x = placed.positions[edgeGlyph].x();
+        const double cross = fromLeft ? area.left() - (x + ink->first) : x + ink->second - area.right();
+        if (cross <= 0)
+            return;
+        const double by = std::ceil(cross);
+        for (qsizetype k = 0; k < w.count; ++k) {
+            const double share = w.count == 1 ? 1 : double(fromLeft ? w.count - 1 - k : k) / double(w.count - 1);
+            placed.positions[w.first + k].rx() += (fromLeft ? by : -by) * share;
+        }
+    };
+    pull(words.front(), true);
+    pull(words.back(), false);
 }
 
 }  // namespace
@@ -345,6 +347,7 @@ std::vector<PlacedLine> placeGlyphs(const QString& text, const LabelLayout& layo
         const LaidLine& ln = layout.lines[size_t(l)];
         PlacedLine placed;
         placed.line = l;
+        std::vector<WordGlyphs> words;
         const double baseline = area.top() + l * layout.lineHeight + m.ascent();
         int i = ln.begin;
         while (i < ln.end) {
@@ -368,10 +371,10 @@ std::vector<PlacedLine> placeGlyphs(const QString& text, const LabelLayout& layo
                 }
             }
             const double left = area.left() + ln.x[size_t(i - ln.begin)];
-            const double right =
-                area.left() + ln.x[size_t(end - 1 - ln.begin)] + m.advance(text[end - 1]) - m.overhang();
+            const double right = area.left() + ln.x[size_t(end - 1 - ln.begin)] + m.advance(text[end - 1]);
             const QList<quint32> glyphs = raw.glyphIndexesForString(ink);
             if (!glyphs.isEmpty()) {
+                words.push_back({placed.glyphs.size(), glyphs.size()});
                 const QList<QPointF> outline = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
                 double sum = 0;
                 for (const QPointF& a : outline)
@@ -388,7 +391,7 @@ std::vector<PlacedLine> placeGlyphs(const QString& text, const LabelLayout& layo
         }
         if (placed.glyphs.isEmpty())
             continue;
-        keepInside(placed, font, raw, area);
+        keepInside(placed, words, font, raw, area);
         out.push_back(std::move(placed));
     }
     return out;

@@ -65,12 +65,12 @@ struct PlacedLine {
 // Places the glyphs of the lines that drawLayout draws in `area`, with the
 // outline face `raw`. A word (the non-blank characters of a line between two
 // blanks) keeps the span the layout gives it, from its first character's left
-// edge to its last character's right edge less the overhang; its glyphs fill
-// that span in cells of their own outline advance plus one extra shared by
-// every letter of the word, each glyph centred in its cell, so that the
-// letters stand evenly spaced whatever the outline widths. A line whose ink
-// would cross a side of `area` is moved inside it (and drawn closer where it
-// is wider), so that a line the layout admits is drawn whole.
+// edge to its last character's right edge; its glyphs fill that span in cells
+// of their own outline advance plus one extra shared by every letter of the
+// word, each glyph centred in its cell, so that the letters stand evenly
+// spaced whatever the outline widths. Only where the ink of a line's first or
+// last word would cross a side of `area` is that word drawn closer, its far
+// end kept, so that a line the layout admits is drawn whole.
 std::vector<PlacedLine> placeGlyphs(const QString& text, const LabelLayout& layout, const FontSpec& font,
                                     const QRectF& area, const QRawFont& raw);
 

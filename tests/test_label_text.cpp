@@ -56,8 +56,8 @@ private slots:
     // Inside a word each glyph's step to the next is its own outline
     // advance plus one extra, the same for every letter of the word; the
     // word's cells start where the layout puts the word and end where its
-    // last character's advance ends, less the bold spacing pixel. Drawn at
-    // either ratio, the word's ink stays within that span.
+    // last character's advance ends. Drawn at either ratio, the word's ink
+    // stays within that span.
     void evenLetterSpacing_data()
     {
         QTest::addColumn<QString>("word");
@@ -85,8 +85,7 @@ private slots:
         const FontMetrics m(font);
         const int first = 4;
         const double start = area.left() + lay.lines[0].x[first];
-        const double end = area.left() + lay.lines[0].x[size_t(text.size() - 1)] + m.advance(text.back()) -
-                           m.overhang();
+        const double end = area.left() + lay.lines[0].x[size_t(text.size() - 1)] + m.advance(text.back());
 
         const QRawFont& raw = m.rawFont();
         const std::vector<PlacedLine> placed = placeGlyphs(text, lay, font, area, raw);
