@@ -7,11 +7,14 @@ namespace ox::calc {
 namespace {
 
 // Literal fractions, taken at double precision.
-constexpr double kWaste = 11.0 / 10;   // 11/10
-constexpr double k2_10 = 2.0 / 10;     // 2/10
-constexpr double k6_10 = 6.0 / 10;     // 6/10
-constexpr double k630 = 630.0 / 1000;  // 630/1000
-constexpr double k1232 = 1232.0 / 1000;  // 1232/1000
+constexpr double kWaste = 11.0 / 10;  // the waste allowance of one tenth
+// A level bar is as long as the foundation is high, plus this (m).
+constexpr double kLevelBarExtra = 2.0 / 10;
+// The reinforcement cages overlap by this at each 6 m length (m).
+constexpr double kCageOverlap = 6.0 / 10;
+// Per cubic metre of site-mixed concrete, beside its 7 sacks of cement.
+constexpr double kConcreteSandTonnes = 630.0 / 1000;
+constexpr double kConcreteGravelTonnes = 1232.0 / 1000;
 
 // Concrete volume V = txtlarg / 100 x (txthaut / 100) x txtlong, evaluated afresh.
 double volume(const BoxReader& b) { return b("txtlarg") / 100 * (b("txthaut") / 100) * b("txtlong"); }
@@ -24,18 +27,18 @@ CalculatorDef makeDesc()
     s.dimensionBoxes = {"txtint", "txtpot", "txtlong", "txthaut", "txtlarg"};
     s.rows = {
         {"Label20", "txtpc", "Label38", [](const BoxReader& b) { return volume(b) * 7 * kWaste; }},
-        {"Label21", "txtps", "Label39", [](const BoxReader& b) { return volume(b) * k630 * kWaste; }},
-        {"Label22", "txtpg", "Label40", [](const BoxReader& b) { return volume(b) * k1232 * kWaste; }},
+        {"Label21", "txtps", "Label39", [](const BoxReader& b) { return volume(b) * kConcreteSandTonnes * kWaste; }},
+        {"Label22", "txtpg", "Label40", [](const BoxReader& b) { return volume(b) * kConcreteGravelTonnes * kWaste; }},
         {"Label24", "txtpb", "Label42", [](const BoxReader& b) { return volume(b) * kWaste; }},
         // txtint is a divisor: a reading of 0 gives no finite number, written empty.
         {"Label25", "txtp6", "Label43",
          [](const BoxReader& b) {
-             return b("txtlong") / b("txtint") * (b("txthaut") / 100 + k2_10) / 6 * kWaste;
+             return b("txtlong") / b("txtint") * (b("txthaut") / 100 + kLevelBarExtra) / 6 * kWaste;
          }},
         {"Label26", "txtp10", "Label44", [](const BoxReader& b) { return b("txtpot") * 4 / 6 * kWaste; }},
         {"Label27", "txtp14", "Label45", [](const BoxReader& b) { return b("txtpot") * 2 / 6 * kWaste; }},
         {"Label28", "txtpf", "Label46",
-         [](const BoxReader& b) { return (b("txtlong") + b("txtlong") / 6 * k6_10) / 6 * kWaste; }},
+         [](const BoxReader& b) { return (b("txtlong") + b("txtlong") / 6 * kCageOverlap) / 6 * kWaste; }},
     };
     s.quantityOrder = {"Label20", "Label21", "Label22", "Label24", "Label25", "Label26", "Label27", "Label28"};
     s.closeItem = QStringLiteral("Fermer");

@@ -3,6 +3,7 @@
 #include "calculators/numbers.h"
 #include "kit/chapter.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -248,7 +249,15 @@ double total(const CalculatorDef& desc, const BoxReader& box)
 
 BoxReader boxesOf(const LiveWindow& w)
 {
-    return [&w, sep = systemDecimalSeparator()](const QString& name) { return readNumber(w.text(name), sep); };
+    // Each box is read once per reader: the formulas of one Enter read the
+    // same boxes many times, and a box may hold a long text.
+    return [&w, sep = systemDecimalSeparator(), read = std::make_shared<QHash<QString, double>>()](
+               const QString& name) {
+        auto it = read->constFind(name);
+        if (it == read->cend())
+            it = read->insert(name, readNumber(w.text(name), sep));
+        return it.value();
+    };
 }
 
 BoxReader boxesOf(const QMap<QString, QString>& texts)

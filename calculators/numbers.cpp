@@ -21,14 +21,14 @@ double readNumber(const QString& text, const QString& separator)
 {
     // The length of the decimal mark at i: "." always, the separator too.
     const bool otherMark = !separator.isEmpty() && separator != QLatin1String(".");
+    const int n = int(text.size());
     auto markAt = [&](int at) -> int {
-        if (at < int(text.size()) && text[at] == QLatin1Char('.'))
+        if (at < n && text[at] == QLatin1Char('.'))
             return 1;
         if (otherMark && QStringView(text).sliced(at).startsWith(separator))
             return int(separator.size());
         return 0;
     };
-    const int n = int(text.size());
     int i = 0;
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
         ++i;
@@ -37,40 +37,48 @@ double readNumber(const QString& text, const QString& separator)
         negative = text[i] == QLatin1Char('-');
         ++i;
     }
-    std::string s;  // the magnitude, in the "C" form that from_chars reads
+    // The significant digits, as many as decide the nearest double: a
+    // halfway point between two doubles has at most 767 of them, so past
+    // kKept digits only whether any further one is non-zero matters, and
+    // it is kept as one last digit. A text of any length is read in one
+    // pass, and no more than this is copied.
+    constexpr size_t kKept = 800;
+    std::string mantissa;
+    bool dropped = false;   // a non-zero digit past the kept ones
+    long long scale = 0;    // the value is mantissa x 10^scale
     int digits = 0;
-    long long order = 0;  // decimal exponent of the first non-zero digit
-    bool seenNonZero = false;
-    int intDigits = 0, firstNonZero = -1;
-    while (i < n && isDigit(text[i])) {
-        s += char(text[i].unicode());
-        if (firstNonZero < 0 && text[i] != QLatin1Char('0'))
-            firstNonZero = intDigits;
-        ++intDigits;
+    auto take = [&](char d, bool fraction) {
         ++digits;
-        ++i;
-    }
-    if (firstNonZero >= 0) {
-        seenNonZero = true;
-        order = intDigits - firstNonZero - 1;
-    }
-    if (const int mark = markAt(i)) {
-        s += '.';
-        i += mark;
-        int frac = 0;
-        while (i < n && isDigit(text[i])) {
-            s += char(text[i].unicode());
-            ++frac;
-            if (!seenNonZero && text[i] != QLatin1Char('0')) {
-                seenNonZero = true;
-                order = -frac;
-            }
-            ++digits;
-            ++i;
+        if (mantissa.empty() && d == '0') {
+            if (fraction)
+                --scale;
+            return;
         }
+        if (mantissa.size() < kKept) {
+            mantissa += d;
+            if (fraction)
+                --scale;
+        } else {
+            dropped = dropped || d != '0';
+            if (!fraction)
+                ++scale;
+        }
+    };
+    while (i < n && isDigit(text[i]))
+        take(char(text[i++].unicode()), false);
+    if (const int mark = markAt(i)) {
+        i += mark;
+        while (i < n && isDigit(text[i]))
+            take(char(text[i++].unicode()), true);
     }
     if (digits == 0)
         return 0.0;  // no number at the start: reads 0
+    if (mantissa.empty())
+        return negative ? -0.0 : 0.0;
+    if (dropped) {
+        mantissa += '1';
+        --scale;
+    }
     long long exponent = 0;
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
         int j = i + 1;
@@ -79,25 +87,24 @@ double readNumber(const QString& text, const QString& separator)
             expNegative = text[j] == QLatin1Char('-');
             ++j;
         }
-        if (j < n && isDigit(text[j])) {
-            std::string e = expNegative ? "e-" : "e";
-            while (j < n && isDigit(text[j])) {
-                if (exponent < 1000000000LL)
-                    exponent = exponent * 10 + (text[j].unicode() - '0');
-                e += char(text[j].unicode());
-                ++j;
-            }
-            if (expNegative)
-                exponent = -exponent;
-            s += e;
-        }
         // "1e" or "1e+" without digits: the number ends before the letter.
+        while (j < n && isDigit(text[j])) {
+            if (exponent < 1000000000LL)
+                exponent = exponent * 10 + (text[j].unicode() - '0');
+            ++j;
+        }
+        if (expNegative)
+            exponent = -exponent;
     }
+    // Far outside the double range either way; the bound keeps the sum
+    // small enough to write.
+    const long long order = std::clamp(scale + exponent, -4000000000LL, 4000000000LL);
+    const std::string s = mantissa + 'e' + std::to_string(order);
     double value = 0.0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
         // Out of the double range: overflow gives an infinity, underflow zero.
-        const bool overflow = seenNonZero && order + exponent > 0;
+        const bool overflow = order + static_cast<long long>(mantissa.size()) > 0;
         value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (r.ec != std::errc()) {
         value = 0.0;

@@ -7,16 +7,19 @@ namespace ox::calc {
 namespace {
 
 // Literal fractions, taken at double precision.
-constexpr double kWaste = 11.0 / 10;     // 11/10
-constexpr double k2_10 = 2.0 / 10;       // 2/10
-constexpr double k6_10 = 6.0 / 10;       // 6/10
-constexpr double k630 = 630.0 / 1000;    // 630/1000
-constexpr double k1232 = 1232.0 / 1000;  // 1232/1000
-constexpr double k1500 = 1500.0 / 1000;  // 1500/1000
+constexpr double kWaste = 11.0 / 10;  // the waste allowance of one tenth
+constexpr double kBeamWidth = 2.0 / 10;  // m, the width of the blocks it stands on
+// The reinforcement cages overlap by this at each 6 m length (m).
+constexpr double kCageOverlap = 6.0 / 10;
+// Per cubic metre: the concrete's sand and gravel (beside its 7 sacks of
+// cement), the mortar's sand.
+constexpr double kConcreteSandTonnes = 630.0 / 1000;
+constexpr double kConcreteGravelTonnes = 1232.0 / 1000;
+constexpr double kMortarSandTonnes = 1500.0 / 1000;
 
 // concrete volume = txtlong x (txthbc / 100) x 2/10; mortar volume likewise with txthmc.
-double concrete(const BoxReader& b) { return b("txtlong") * (b("txthbc") / 100) * k2_10; }
-double mortar(const BoxReader& b) { return b("txtlong") * (b("txthmc") / 100) * k2_10; }
+double concrete(const BoxReader& b) { return b("txtlong") * (b("txthbc") / 100) * kBeamWidth; }
+double mortar(const BoxReader& b) { return b("txtlong") * (b("txthmc") / 100) * kBeamWidth; }
 
 CalculatorDef makeDesc()
 {
@@ -29,10 +32,10 @@ CalculatorDef makeDesc()
         {"Label20", "txtpc", "Label38",
          [](const BoxReader& b) { return (concrete(b) + mortar(b)) * 7 * kWaste; }},
         {"Label21", "txtps", "Label39",
-         [](const BoxReader& b) { return concrete(b) * k630 * kWaste + mortar(b) * k1500 * kWaste; }},
-        {"Label22", "txtpg", "Label40", [](const BoxReader& b) { return concrete(b) * k1232 * kWaste; }},
+         [](const BoxReader& b) { return concrete(b) * kConcreteSandTonnes * kWaste + mortar(b) * kMortarSandTonnes * kWaste; }},
+        {"Label22", "txtpg", "Label40", [](const BoxReader& b) { return concrete(b) * kConcreteGravelTonnes * kWaste; }},
         {"Label28", "txtpf", "Label25",
-         [](const BoxReader& b) { return (b("txtlong") + b("txtlong") / 6 * k6_10) / 6 * kWaste; }},
+         [](const BoxReader& b) { return (b("txtlong") + b("txtlong") / 6 * kCageOverlap) / 6 * kWaste; }},
         {"Label7", "txtpb", "Label26", [](const BoxReader& b) { return b("txtna") * 2 / 6 * kWaste; }},
     };
     // A dimension box's Enter writes the bars before the cages.

@@ -6,19 +6,23 @@ namespace ox::calc {
 
 namespace {
 
-// Literal fractions, taken at double precision.
-constexpr double kWaste = 11.0 / 10;     // 11/10
-constexpr double k2_10 = 2.0 / 10;       // 2/10
-constexpr double k1_10 = 1.0 / 10;       // 1/10
-constexpr double k715 = 715.0 / 100;     // 715/100
-constexpr double k3572 = 3572.0 / 100;   // 3572/100
-constexpr double k630 = 630.0 / 1000;    // 630/1000
-constexpr double k1232 = 1232.0 / 1000;  // 1232/1000
+// Literal fractions, taken at double precision. A course is a block's height;
+// the posts are cast inside the blocks, 0.1 m square.
+constexpr double kWaste = 11.0 / 10;        // the waste allowance of one tenth
+constexpr double kCourseHeight = 2.0 / 10;  // m
+constexpr double kPostSide = 1.0 / 10;      // m
+// Per square metre of face: the laying mortar's cement (in sacks of 50 kg) and sand.
+constexpr double kMortarCementKg = 715.0 / 100;
+constexpr double kMortarSandKg = 3572.0 / 100;
+// Per cubic metre of post concrete, beside its 7 sacks of cement.
+constexpr double kConcreteSandTonnes = 630.0 / 1000;
+constexpr double kConcreteGravelTonnes = 1232.0 / 1000;
 
-// txtrang x 2/10 x 1/10 x 1/10 x txtpot: the post concrete, m3 (evaluated afresh).
-double postConcrete(const BoxReader& b) { return b("txtrang") * k2_10 * k1_10 * k1_10 * b("txtpot"); }
-// txtlong x (txtrang x 2/10): the face area, m2.
-double faceArea(const BoxReader& b) { return b("txtlong") * (b("txtrang") * k2_10); }
+// The post concrete, m3: a post's section over the height of the wall, for
+// each post (evaluated afresh).
+double postConcrete(const BoxReader& b) { return b("txtrang") * kCourseHeight * kPostSide * kPostSide * b("txtpot"); }
+// The face area, m2: the length of the wall times its height.
+double faceArea(const BoxReader& b) { return b("txtlong") * (b("txtrang") * kCourseHeight); }
 
 CalculatorDef makeDesc()
 {
@@ -29,15 +33,16 @@ CalculatorDef makeDesc()
     s.rows = {
         {"Label20", "txtpc", "Label38",
          [](const BoxReader& b) {
-             return postConcrete(b) * 7 * kWaste + faceArea(b) * k715 / 50 * kWaste;
+             return postConcrete(b) * 7 * kWaste + faceArea(b) * kMortarCementKg / 50 * kWaste;
          }},
         {"Label21", "txtps", "Label39",
          [](const BoxReader& b) {
-             return postConcrete(b) * k630 * kWaste + faceArea(b) * k3572 / 1000 * kWaste;
+             return postConcrete(b) * kConcreteSandTonnes * kWaste + faceArea(b) * kMortarSandKg / 1000 * kWaste;
          }},
-        {"Label22", "txtpg", "Label40", [](const BoxReader& b) { return postConcrete(b) * k1232 * kWaste; }},
+        {"Label22", "txtpg", "Label40",
+         [](const BoxReader& b) { return postConcrete(b) * kConcreteGravelTonnes * kWaste; }},
         {"Label28", "txtpf", "Label46",
-         [](const BoxReader& b) { return b("txtrang") * k2_10 * b("txtpot") / 6 * kWaste; }},
+         [](const BoxReader& b) { return b("txtrang") * kCourseHeight * b("txtpot") / 6 * kWaste; }},
         {"Label8", "txtp", "Label25",
          [](const BoxReader& b) { return (faceArea(b) * 10 - b("txtpot") * b("txtrang")) * kWaste; }},
         {"Label9", "txtpa", "Label26", [](const BoxReader& b) { return b("txtpot") * b("txtrang") * kWaste; }},

@@ -223,26 +223,10 @@ private slots:
         const PageDef& d = reg.definition("Form3");
         const Element* text = d.find("Label1");
         const Element* link = d.find("Label2");
-        const std::vector<oxtest::GlyphBox> glyphs = oxtest::glyphBoxes(*text, text->caption);
-        const QRectF word = pixelRect(link->rect);
-        double before = -1, after = 1e9;
-        for (const oxtest::GlyphBox& g : glyphs) {
-            if (g.line != 2)
-                continue;
-            if (g.box.right() <= word.left() + 0.5)
-                before = std::max(before, g.box.right());
-            else
-                after = std::min(after, g.box.left());
-            QVERIFY2(g.box.right() <= word.left() + 0.5 || g.box.left() >= word.left() + 0.5,
-                     qPrintable(QString("glyph '%1' under the link").arg(g.ch)));
-        }
-        const double wordRight = word.left() + FontMetrics(link->font).textWidth("chevaucher");
+        QCOMPARE(link->caption.trimmed(), QString("chevaucher"));
         // The link's line is the third line of the text.
-        QCOMPARE(int((word.top() - pixelRect(text->rect).top()) / 16), 2);
-        QVERIFY(before > 0 && before <= word.left());
-        QVERIFY(after >= wordRight);
-        QVERIFY(word.left() - before <= 8);
-        QVERIFY(after - wordRight <= 8);
+        QCOMPARE(int((pixelRect(link->rect).top() - pixelRect(text->rect).top()) / 16), 2);
+        oxtest::expectLinkOverGap("Form3", "Label2", "Label1");
         QCOMPARE(oxtest::auditWindow(d).size(), size_t(0));
     }
 

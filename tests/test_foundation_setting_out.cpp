@@ -556,7 +556,7 @@ private slots:
 
     // Each step sentence reads as one line with its link word over its gap:
     // no glyph of the sentence under the word, and the words on either side
-    // no further than a couple of blanks away.
+    // close to it (the last step ends with its word).
     void stepSentencesReadAsOneLine_data()
     {
         QTest::addColumn<QString>("sentence");
@@ -584,23 +584,9 @@ private slots:
         const LabelLayout lay = layoutOf(*s);
         const QString line0 = s->caption.mid(lay.lines[0].begin, lay.lines[0].end - lay.lines[0].begin).trimmed();
         QVERIFY2(line0.startsWith(before) && line0.endsWith(after), qPrintable(line0));
-        const double wordLeft = pixelRect(l->rect).left();
-        const double wordRight = wordLeft + FontMetrics(l->font).textWidth(l->caption);
-        const double blank = FontMetrics(s->font).advance(' ');
-        double left = -1, right = 1e9;
-        for (const oxtest::GlyphBox& g : oxtest::glyphBoxes(*s, s->caption)) {
+        for (const oxtest::GlyphBox& g : oxtest::glyphBoxes(*s, s->caption))
             QCOMPARE(g.line, 0);
-            QVERIFY2(g.box.right() <= wordLeft + 0.5 || g.box.left() >= wordRight - 0.5,
-                     qPrintable(QString("'%1' lies under the link").arg(g.ch)));
-            if (g.box.right() <= wordLeft + 0.5)
-                left = std::max(left, g.box.right());
-            else
-                right = std::min(right, g.box.left());
-        }
-        QVERIFY(wordLeft - left >= 0 && wordLeft - left <= 2 * blank + 1);
-        if (!after.isEmpty())
-            QVERIFY2(right - wordRight >= 0 && right - wordRight <= 2 * blank + 1,
-                     qPrintable(QString("the sentence resumes %1 px after the link").arg(right - wordRight)));
+        oxtest::expectLinkOverGap("Form4", link, sentence, !after.isEmpty());
     }
 
     // The long texts: their lengths, their sentences and runs of blanks as

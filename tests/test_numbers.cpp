@@ -90,6 +90,36 @@ private slots:
         QCOMPARE(readNumber("1000,5e-400", ","), 0.0);
     }
 
+    void readingLongTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        const QString mb(1 << 20, QLatin1Char('0'));
+        QTest::newRow("a number, then a megabyte of text") << "2,5" + QString(1 << 20, QLatin1Char('x')) << 2.5;
+        QTest::newRow("a megabyte of digits") << "7" + mb << qInf();
+        QTest::newRow("a megabyte of digits, scaled back") << "7" + mb + "e-1048576" << 7.0;
+        QTest::newRow("a megabyte of zeros after the mark") << "0," + mb + "5" << 0.0;
+        QTest::newRow("zeros before the digits") << mb + "42" << 42.0;
+        QTest::newRow("a megabyte of exponent digits") << "1e" + mb + "3" << 1000.0;
+        // 2^53 + 1 lies halfway between two doubles: a non-zero digit far
+        // past it rounds up, and without one the tie goes to the even one.
+        const QString zeros(2000, QLatin1Char('0'));
+        QTest::newRow("halfway, a far digit rounds up") << "9007199254740993," + zeros + "1" << 9007199254740994.0;
+        QTest::newRow("halfway, the tie goes to even") << "9007199254740993," + zeros << 9007199254740992.0;
+        QTest::newRow("halfway, far digits of the integer part")
+            << "9007199254740993" + zeros + "1e-2001" << 9007199254740994.0;
+    }
+
+    // A box may hold any amount of text: reading takes the number it begins
+    // with, decides the nearest double from every digit it has, and reads
+    // far past the digits it keeps.
+    void readingLongTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(readNumber(text, ","), value);
+    }
+
     // Reading takes the separator it is given, not the locale's; any
     // separator other than "." is a mark beside ".", even one of two units.
     void readingTakesTheGivenSeparator()

@@ -23,8 +23,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace ox;
 
@@ -147,11 +151,14 @@ QSizeF pageSize(const QString& pdf, int page)
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
-// A listener on the loopback interface that accepts connections (the
-// kernel does, into its backlog) and never answers.
-class SilentServer {
+// A listener on the loopback interface. A silent one accepts connections
+// (the kernel does, into its backlog) and never answers; a trickling one
+// answers every connection with one byte of a reply every 50 ms, from a
+// thread of its own.
+class TestServer {
 public:
-    SilentServer()
+    enum Mode { Silent, Trickle };
+    explicit TestServer(Mode mode = Silent)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         sockaddr_in a{};
@@ -162,28 +169,52 @@ public:
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
             return;
         port_ = ntohs(a.sin_port);
+        if (mode == Trickle)
+            trickler_ = std::thread([this] { trickle(); });
     }
-    ~SilentServer()
+    ~TestServer()
     {
+        stop_ = true;
+        if (trickler_.joinable())
+            trickler_.join();
         takeConnections();
         if (fd_ >= 0)
             ::close(fd_);
     }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
     int port() const { return port_; }
-    // Accepts and closes what came in since the last call; their number.
+    // The connections that came in since the last call.
     int takeConnections()
     {
-        int n = 0;
-        for (int c; fd_ >= 0 && (c = ::accept(fd_, nullptr, nullptr)) >= 0; ++n)
-            ::close(c);
+        int n = trickled_.exchange(0);
+        if (!trickler_.joinable())
+            for (int c; fd_ >= 0 && (c = ::accept(fd_, nullptr, nullptr)) >= 0; ++n)
+                ::close(c);
         return n;
     }
 
 private:
+    void trickle()
+    {
+        const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 100000\r\n\r\n";
+        std::vector<std::pair<int, int>> open;  // socket, bytes sent
+        while (!stop_) {
+            for (int c; (c = ::accept(fd_, nullptr, nullptr)) >= 0; ++trickled_)
+                open.push_back({c, 0});
+            for (auto& [c, sent] : open)
+                ::send(c, reply.constData() + sent++ % reply.size(), 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        for (const auto& o : open)
+            ::close(o.first);
+    }
+
     int fd_ = -1;
     int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> trickled_{0};
+    std::thread trickler_;
 };
 
 }  // namespace
@@ -330,22 +361,25 @@ private slots:
 
     void defaultPrinterBackendFailsEverySheetAtOnce_data()
     {
-        QTest::addColumn<bool>("silent");
-        QTest::newRow("no server") << false;
-        QTest::newRow("server that never answers") << true;
+        QTest::addColumn<int>("server");  // -1 none, else a TestServer::Mode
+        QTest::newRow("no server") << -1;
+        QTest::newRow("server that never answers") << int(TestServer::Silent);
+        QTest::newRow("server that answers a byte at a time") << int(TestServer::Trickle);
     }
 
     void defaultPrinterBackendFailsEverySheetAtOnce()
     {
-        // A printing system that refuses the connection, or one that accepts
-        // it and never answers: the printer is looked up once per list, with
-        // a bounded wait, and every sheet of the list fails with its message.
-        QFETCH(bool, silent);
-        SilentServer listener;
-        if (silent) {
+        // A printing system that refuses the connection, one that accepts it
+        // and never answers, or one whose answer never ends: the printer is
+        // looked up once per list, within the bound of one request however
+        // often bytes come, and every sheet of the list fails with its
+        // message. The program's events go on meanwhile.
+        QFETCH(int, server);
+        TestServer listener(server == TestServer::Trickle ? TestServer::Trickle : TestServer::Silent);
+        if (server >= 0) {
             QVERIFY(listener.port() > 0);
-            const QByteArray server = "127.0.0.1:" + QByteArray::number(listener.port());
-            cupsSetServer(server.constData());
+            const QByteArray address = "127.0.0.1:" + QByteArray::number(listener.port());
+            cupsSetServer(address.constData());
         }
         const auto restore = qScopeGuard([] { cupsSetServer(nullptr); });
         oxtest::Program prog;
@@ -353,6 +387,10 @@ private slots:
         prog.reg.setPrintBackend(&printer);
         addFixture(prog.reg, std::make_shared<std::map<QString, int>>());
         prog.start();
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(10);
 
         // Connections the printing system was asked for by one list.
         auto connectionsFor = [&](const QStringList& list) {
@@ -369,10 +407,13 @@ private slots:
         const int forSeven = connectionsFor(seven);
         QCOMPARE(prog.host.messages, QStringList(7, QStringLiteral("Impossible d'imprimer la feuille.")));
         // One look-up for the whole list, whatever its length; without a bound
-        // each request would wait a minute or more.
+        // each request would wait a minute or more, and the trickling server
+        // for ever.
         QCOMPARE(forSeven, forOne);
-        if (silent)
-            QVERIFY(forOne >= 1);
+        if (server >= 0) {
+            QCOMPARE(forOne, 1);
+            QVERIFY2(ticks > 0, "no event was handled while the printing system was waited for");
+        }
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(prog.live(), QStringList({"Form1", "Form90", "Form91", "Form92"}));
         QVERIFY(!prog.visible("Form90"));

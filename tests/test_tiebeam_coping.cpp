@@ -236,27 +236,12 @@ private slots:
         QVERIFY(text->caption.left(297).endsWith("en le laissant un peu plus haut au"));
         QCOMPARE(text->caption.mid(309, 1), QString("."));
         // No blue line under "milieu"; one under "Zoom".
-        const QRectF word = pixelRect(link->rect);
         for (const Element& e : d.elements)
             if (e.kind == Kind::Line)
                 QVERIFY2(!(std::abs(e.y1 - (link->rect.top + 240)) < 30 && e.x1 < link->rect.right() &&
                            e.x2 > link->rect.left),
                          qPrintable(e.name + " underlines milieu"));
-        const double blank = FontMetrics(text->font).advance(' ');
-        const double wordRight = word.left() + FontMetrics(link->font).textWidth("milieu");
-        double before = -1, stop = -1;
-        for (const oxtest::GlyphBox& g : oxtest::glyphBoxes(*text, text->caption)) {
-            if (std::abs(g.box.center().y() - word.center().y()) > 6)
-                continue;
-            QVERIFY2(g.box.right() <= word.left() + 0.5 || g.box.left() >= wordRight - 0.5,
-                     qPrintable(QString("glyph '%1' under milieu").arg(g.ch)));
-            if (g.box.right() <= word.left() + 0.5)
-                before = std::max(before, g.box.right());
-            else if (g.ch == '.')
-                stop = g.box.left();
-        }
-        QVERIFY(before > 0 && word.left() - before <= blank + 0.5);
-        QVERIFY(stop >= wordRight - 0.5 && stop - wordRight <= blank + 0.5);
+        oxtest::expectLinkOverGap("Form55", "Label4", "Label2");
         oxtest::expectAuditClean("Form55");
     }
 

@@ -207,12 +207,7 @@ private slots:
         QCOMPARE(before.line, linkLine);
         QCOMPARE(after.line, linkLine);
         QCOMPARE(lay.placeOf(text->caption.indexOf("Ensuite")).x, 0.0);
-        const double leurEnd = area.left() + before.x + FontMetrics(text->font).advance('r');
-        const double etStart = area.left() + after.x;
-        const double wordRight = word.left() + FontMetrics(link->font).textWidth("niveau");
-        QVERIFY2(leurEnd <= word.left() && word.left() - leurEnd <= 8,
-                 qPrintable(QString::number(word.left() - leurEnd)));
-        QVERIFY2(etStart >= wordRight && etStart - wordRight <= 12, qPrintable(QString::number(etStart - wordRight)));
+        oxtest::expectLinkOverGap("Form48", "Label4", "Label1");
     }
 
     // Each leader line ends on the detail it names, in the picture under it.

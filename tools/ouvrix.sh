@@ -36,6 +36,9 @@ test_normal() {
   echo "=== tests: build as shipped (build/)"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
   cmake --build build -j "$jobs" || return 1
+  # The picture timer is not in the default build: built here so that it
+  # keeps building.
+  cmake --build build -j "$jobs" --target ouvrix_artbench || return 1
   ctest --test-dir build --output-on-failure -j "$jobs"
 }
 

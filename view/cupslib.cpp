@@ -51,15 +51,18 @@ OX_CUPS_FORWARD(int, 0, cupsGetDestMediaDefault,
 OX_CUPS_FORWARD(int, count, cupsAddOption, (const char* name, const char* value, int count, cups_option_t** options),
                 (name, value, count, options))
 OX_CUPS_FORWARD(void, void(), cupsFreeOptions, (int count, cups_option_t* options), (count, options))
-OX_CUPS_FORWARD(int, 0, cupsCreateJob,
-                (http_t * http, const char* name, const char* title, int count, cups_option_t* options),
-                (http, name, title, count, options))
-OX_CUPS_FORWARD(http_status_t, HTTP_STATUS_ERROR, cupsStartDocument,
-                (http_t * http, const char* name, int job, const char* docname, const char* format, int last),
-                (http, name, job, docname, format, last))
+OX_CUPS_FORWARD(int, -1, httpGetFd, (http_t * http), (http))
+OX_CUPS_FORWARD(ipp_status_t, IPP_STATUS_ERROR_INTERNAL, cupsCreateDestJob,
+                (http_t * http, cups_dest_t* dest, cups_dinfo_t* info, int* job_id, const char* title,
+                 int num_options, cups_option_t* options),
+                (http, dest, info, job_id, title, num_options, options))
+OX_CUPS_FORWARD(http_status_t, HTTP_STATUS_ERROR, cupsStartDestDocument,
+                (http_t * http, cups_dest_t* dest, cups_dinfo_t* info, int job_id, const char* docname,
+                 const char* format, int num_options, cups_option_t* options, int last_document),
+                (http, dest, info, job_id, docname, format, num_options, options, last_document))
 OX_CUPS_FORWARD(http_status_t, HTTP_STATUS_ERROR, cupsWriteRequestData,
                 (http_t * http, const char* buffer, size_t length), (http, buffer, length))
-OX_CUPS_FORWARD(ipp_status_t, IPP_STATUS_ERROR_INTERNAL, cupsFinishDocument, (http_t * http, const char* name),
-                (http, name))
-OX_CUPS_FORWARD(ipp_status_t, IPP_STATUS_ERROR_INTERNAL, cupsCancelJob2,
-                (http_t * http, const char* name, int job, int purge), (http, name, job, purge))
+OX_CUPS_FORWARD(ipp_status_t, IPP_STATUS_ERROR_INTERNAL, cupsFinishDestDocument,
+                (http_t * http, cups_dest_t* dest, cups_dinfo_t* info), (http, dest, info))
+OX_CUPS_FORWARD(ipp_status_t, IPP_STATUS_ERROR_INTERNAL, cupsCancelDestJob,
+                (http_t * http, cups_dest_t* dest, int job_id), (http, dest, job_id))

@@ -1,8 +1,11 @@
 // Printing on the default printer through the platform's printing system
 // (CUPS), without dialog or preview. The printer is looked up once per print
-// list, and every request to the printing system waits a bounded time: a
-// server that does not answer fails the rest of the list at once instead of
-// holding the program.
+// list, on a connection of the program's own. Each request to the printing
+// system (looking the printer up, creating the job, sending the sheet,
+// closing the job) runs on a worker thread and is given up after a fixed
+// time, whatever the server sends or withholds; meanwhile the windows keep
+// repainting and user input waits. Once a request has been given up, the
+// list's other sheets fail at once.
 #pragma once
 
 #include "engine/registry.h"
@@ -13,7 +16,8 @@ namespace ox {
 
 class DefaultPrinterBackend : public PrintBackend {
 public:
-    // How long one request may wait for the printing system to connect or answer.
+    // How long one request to the printing system may take, from its start
+    // to its end.
     static constexpr int kDefaultTimeoutMs = 3000;
 
     explicit DefaultPrinterBackend(int timeoutMs = kDefaultTimeoutMs);

@@ -5,7 +5,10 @@
 // Besides the program's windows it knows a few test sheets (Form90 to
 // Form92), one with texts set before printing and one wider than a page.
 // Each print-error message is written to standard output instead of being
-// shown; the last line is "printed N failed M".
+// shown. Meanwhile a probe on a thread of its own asks the carrier page to
+// repaint every 50 ms and times the answer; after the list come the lines
+// "longest ping N ms", "ended at T" (milliseconds since the epoch, to time
+// the program's end) and "printed N failed M".
 #include "engine/printing.h"
 #include "engine/registry.h"
 #include "kit/chapter.h"
@@ -15,11 +18,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextStream>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -70,6 +80,59 @@ void addWindows(ox::Registry& reg)
     reg.addDefinition(c);
 }
 
+// Asks a window to repaint every 50 ms from a thread of its own and keeps
+// the longest wait for the repaint: how long the program's thread was held.
+class PingProbe {
+public:
+    explicit PingProbe(QWidget* window) : state_(std::make_shared<State>())
+    {
+        thread_ = std::thread([window, state = state_] {
+            using Clock = std::chrono::steady_clock;
+            std::unique_lock lock(state->m);
+            while (!state->stop) {
+                const auto sent = Clock::now();
+                const int ping = ++state->sent;
+                QMetaObject::invokeMethod(
+                    window,
+                    [window, state, ping] {
+                        window->repaint();
+                        const std::lock_guard l(state->m);
+                        state->answered = ping;
+                        state->cv.notify_all();
+                    },
+                    Qt::QueuedConnection);
+                state->cv.wait(lock, [&] { return state->stop || state->answered == ping; });
+                const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+                state->longest = std::max<long long>(state->longest, waited.count());
+                state->cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return state->stop; });
+            }
+        });
+    }
+    // Stops the probe; the longest wait, in milliseconds.
+    long long stop()
+    {
+        {
+            const std::lock_guard l(state_->m);
+            state_->stop = true;
+            state_->cv.notify_all();
+        }
+        thread_.join();
+        return state_->longest;
+    }
+
+private:
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        bool stop = false;
+        int sent = 0;
+        int answered = 0;
+        long long longest = 0;
+    };
+    std::shared_ptr<State> state_;
+    std::thread thread_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -103,7 +166,8 @@ int main(int argc, char** argv)
     reg.addDefinition(carrier);
     reg.show(QStringLiteral("Form93"));
     QAction* entry = nullptr;
-    if (ox::PageWindow* page = ox::pageWindowOf(*reg.live(QStringLiteral("Form93"))))
+    ox::PageWindow* page = ox::pageWindowOf(*reg.live(QStringLiteral("Form93")));
+    if (page)
         for (QAction* file : page->menuBar()->actions())
             for (QAction* print : file->menu()->actions())
                 if (print->menu())
@@ -114,7 +178,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no print entry in the menu bar\n");
         return 2;
     }
+    PingProbe probe(page);
     entry->trigger();
+    std::printf("longest ping %lld ms\n", probe.stop());
+    std::printf("ended at %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
     std::printf("printed %d failed %d\n", int(list.size()) - host.messages, host.messages);
     return host.messages == 0 ? 0 : 1;
 }

@@ -5,6 +5,9 @@
 //   bits 1-2  how the text bytes are decoded: 0 and 3 Latin-1, 1 UTF-8, 2 UTF-16
 //   bit 3     the first 8 text bytes are also taken as a raw double for the
 //             output checks (NaN, infinities, subnormals, any bit pattern)
+//   bit 4     1,000 zeros go in after the text's first digit 1 to 9: more
+//             digits than reading keeps, so the digits after them decide
+//             the rounding from afar
 // So a corpus file "0 3" is the text " 3" on a comma system.
 //
 // Checked on every input: no crash and no undefined behaviour; readNumber
@@ -248,7 +251,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     const std::uint8_t flags = data[0];
     const QString sep = (flags & 1) ? QStringLiteral(".") : QStringLiteral(",");
-    const QString text = decode(data + 1, size - 1, (flags >> 1) & 3);
+    QString text = decode(data + 1, size - 1, (flags >> 1) & 3);
+    if (flags & 16) {
+        static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+        if (const qsizetype at = text.indexOf(nonZeroDigit); at >= 0)
+            text.insert(at + 1, QString(1000, QLatin1Char('0')));
+    }
 
     checkReading(text, sep);
     checkOutput(readNumber(text, sep), sep, text);

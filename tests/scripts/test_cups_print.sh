@@ -6,7 +6,12 @@
 # these gives one print-error message per sheet and prints nothing: no
 # printing system at all, one that accepts connections and never answers
 # (the list must end within seconds), a printer that refuses jobs, a default
-# printer named by the user that does not exist, and no printer.
+# printer named by the user that does not exist, and no printer. Against two
+# hostile servers (tests/cups/hostile_server.py), one answering a byte every
+# two seconds and one passing on the first requests to the real server and
+# then falling silent, a nine-sheet list ends within nine deadlines and a
+# few seconds with one message per failed sheet, the program repaints within
+# a second throughout and ends at once afterwards.
 #
 # Usage: test_cups_print.sh <path-to-ouvrix> <build-dir>
 # Installs nothing: it needs cups, printer-driver-cups-pdf and poppler-utils
@@ -18,6 +23,7 @@ set -u
 build=${2:?usage: $0 <path-to-ouvrix> <build-dir>}
 tool=$build/tests/ouvrix_print_list
 silent_server=$build/tests/ouvrix_silent_server
+hostile_server=$(cd "$(dirname "$0")/../cups" && pwd)/hostile_server.py
 export PATH=$PATH:/usr/sbin:/sbin
 
 skip() {
@@ -34,14 +40,16 @@ chmod 755 "$tmp"  # cupsd's filters run as lp and must reach the spool
 queue=ouvrix$$
 cupsd_pid=
 silent_pid=
+hostile_pid=
 etc_conf=  # a cups-pdf configuration written into /etc/cups, when one had to be
 
 cleanup() {
   local status=$?
-  if [ -n "$silent_pid" ]; then
-    kill -TERM "$silent_pid" 2>/dev/null
-    wait "$silent_pid" 2>/dev/null
-  fi
+  for pid in "$silent_pid" "$hostile_pid"; do
+    [ -n "$pid" ] || continue
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   if [ -n "$cupsd_pid" ] && kill -0 "$cupsd_pid" 2>/dev/null; then
     kill -TERM "$cupsd_pid" 2>/dev/null
     for _ in $(seq 50); do kill -0 "$cupsd_pid" 2>/dev/null || break; sleep 0.1; done
@@ -135,13 +143,67 @@ kill -TERM "$silent_pid" 2>/dev/null
 wait "$silent_pid" 2>/dev/null
 silent_pid=
 
+# The longest list of the guide, nine sheets ("Rubrique complète" of Form23),
+# and the bound of one request to the printing system, in milliseconds.
+nine_list=(Form23 Form24 Form27 Form25 Form28 Form26 Form29 Form30 Form31)
+request_ms=3000
+
+# Starts a hostile server (the arguments of hostile_server.py); sets $hostile_port.
+start_hostile() {
+  python3 "$hostile_server" "$@" >"$tmp/hostile.port" &
+  hostile_pid=$!
+  for _ in $(seq 50); do [ -s "$tmp/hostile.port" ] && break; sleep 0.1; done
+  hostile_port=$(head -n 1 "$tmp/hostile.port")
+  [ -n "$hostile_port" ] || fail "the hostile server ($*) did not start"
+}
+stop_hostile() {
+  kill -TERM "$hostile_pid" 2>/dev/null
+  wait "$hostile_pid" 2>/dev/null
+  hostile_pid=
+}
+
+# Prints the nine-sheet list against the hostile server on $hostile_port and
+# checks what any print server's misdeeds must leave: one message per failed
+# sheet, the list over within nine request bounds and a few seconds, every
+# ping answered within a second, the program ended at once afterwards. Sets
+# $printed to the number of sheets printed.
+nine_sheets_against() {
+  local what=$1 started finished took_ms status messages ping ended_at
+  started=$(date +%s%3N)
+  out=$(CUPS_SERVER=127.0.0.1:$hostile_port timeout 120 "$tool" "${nine_list[@]}" 2>"$tmp/log/tool.err")
+  status=$?
+  finished=$(date +%s%3N)
+  took_ms=$((finished - started))
+  echo "$out"
+  messages=$(count_messages "$out")
+  printed=$(sed -n 's/^printed \([0-9]*\) failed [0-9]*$/\1/p' <<<"$out")
+  ping=$(sed -n 's/^longest ping \([0-9]*\) ms$/\1/p' <<<"$out")
+  ended_at=$(sed -n 's/^ended at \([0-9]*\)$/\1/p' <<<"$out")
+  check '[ $status -eq 1 ] && [ -n "$printed" ] && [ "$messages" -ge 1 ] && [ $((printed + messages)) -eq 9 ] &&
+    grep -q "^printed $printed failed $messages$" <<<"$out"' \
+    "$what: one message per failed sheet ($messages failed, ${printed:-?} printed, status $status)"
+  check '[ "$took_ms" -lt $((9 * request_ms + 5000)) ]' "$what: the list ended in ${took_ms} ms"
+  check '[ -n "$ping" ] && [ "$ping" -lt 1000 ]' "$what: every ping answered, the longest in ${ping:-?} ms"
+  check '[ -n "$ended_at" ] && [ $((finished - ended_at)) -lt 1000 ]' \
+    "$what: the program ended $((finished - ${ended_at:-0})) ms after the list"
+}
+
+command -v python3 >/dev/null || skip "python3 not found (the hostile servers are Python scripts)"
+
+# 3. A server that answers one byte every two seconds, whatever it is asked:
+#    no wait of the library runs out, only the request's own bound.
+start_hostile trickle
+nine_sheets_against "a server answering a byte every two seconds"
+check '[ "$printed" = 0 ]' "nothing printed through the trickling server"
+stop_hostile
+
 # What follows needs a private CUPS server with a PDF queue.
 skip_rest() {
   [ "$failures" -eq 0 ] || fail "$failures check(s) failed"
   skip "$@"
 }
 [ "$(id -u)" -eq 0 ] || skip_rest "needs root: the cups-pdf backend runs only as root under a cupsd started as root"
-for t in cupsd lpadmin lpstat cupsreject cupsaccept pdftotext pdfinfo; do
+for t in cupsd lpadmin lpstat cupsreject cupsaccept cancel pdftotext pdfinfo; do
   command -v "$t" >/dev/null || skip_rest "$t not found (install cups, cups-client and poppler-utils)"
 done
 backend=/usr/lib/cups/backend/cups-pdf
@@ -261,7 +323,7 @@ page_texts() {
   done
 }
 
-# 3. A list of five windows, none of them shown: three test sheets (one with
+# 4. A list of five windows, none of them shown: three test sheets (one with
 #    a text box and a result label set beforehand, one wider than a page),
 #    the under-construction notice and the about window.
 list=(Form90 Form91 Form92 Form12 Form54)
@@ -290,7 +352,23 @@ distinct=$(printf '%s\n' "${page_of[@]}" | sort -u | grep -c '')
 check '[ "$distinct" -eq 5 ]' "each window on a page of its own"
 [ "$failures" -eq 0 ] || { echo "--- page texts"; echo "$texts"; }
 
-# 4. A printer that refuses jobs: one message per sheet, nothing printed.
+# 5. A server that answers the first requests of its connection as the real
+#    one does (it passes them on) and then falls silent, as a print server
+#    whose process has stopped: the sheets before print, the one it stops
+#    on and every later one fail, each with its message.
+for allowed in 3 7; do
+  rm -f "$tmp"/out/*.pdf
+  start_hostile proxy "$port" "$allowed"
+  nine_sheets_against "a server silent after $allowed requests"
+  stop_hostile
+  # The job the server fell silent on never had its document.
+  cancel -a "$queue" 2>/dev/null
+  wait_for_jobs || fail "the jobs did not finish within 60 s: $(lpstat -o "$queue")"
+  pages=$(page_texts | grep -c '')
+  check '[ "$pages" = "$printed" ]' "each sheet printed through the server silent after $allowed requests arrived (got $pages)"
+done
+
+# 6. A printer that refuses jobs: one message per sheet, nothing printed.
 rm -f "$tmp"/out/*.pdf
 cupsreject "$queue" || fail "cupsreject failed"
 out=$(run_tool Form90 Form12 Form54)
@@ -302,7 +380,7 @@ check '[ $status -eq 1 ] && [ "$messages" -eq 3 ] && grep -q "^printed 0 failed 
 wait_for_jobs
 check '[ -z "$(ls "$tmp"/out)" ]' "nothing came out of the refusing printer"
 
-# 5. The user names a default printer that the server does not have, while
+# 7. The user names a default printer that the server does not have, while
 #    the server's own default accepts jobs: the named one is the default, so
 #    every sheet fails and nothing comes out of the other.
 cupsaccept "$queue" || fail "cupsaccept failed"
@@ -315,7 +393,7 @@ check '[ $status -eq 1 ] && [ "$messages" -eq 3 ] && grep -q "^printed 0 failed 
 wait_for_jobs
 check '[ -z "$(ls "$tmp"/out)" ]' "nothing came out of the server's default printer"
 
-# 6. No printer at all: the default printer is gone, every sheet fails.
+# 8. No printer at all: the default printer is gone, every sheet fails.
 lpadmin -x "$queue" || fail "lpadmin could not remove the queue"
 out=$(run_tool Form90 Form91 Form12 Form54)
 status=$?

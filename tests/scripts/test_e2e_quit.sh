@@ -10,78 +10,21 @@ prog=${1:?path to the ouvrix binary}
 build=${2:?build folder}
 main_title="Ouvrix mur de clôture"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/x_session.sh"
 
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || fail "$tool is missing (packages xvfb, xdotool, imagemagick)"
 done
 [ -x "$prog" ] || fail "no program at $prog"
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 2' INT TERM HUP
-
-# A private X server on a display number it picks itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-echo "X server on $DISPLAY"
-
-export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$work"
-unset WAYLAND_DISPLAY
-# In a sanitizer build: the system's D-Bus library keeps a buffer at exit
-# (found by the X platform plugin), which is no fault of the program.
-echo "leak:libdbus-1.so" >"$work/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
-"$prog" >"$work/program.log" 2>&1 &
-app_pid=$!
+start_x_server
+start_program
 
 alive() {
   local st
   st=$(ps -o stat= -p "$app_pid" 2>/dev/null) || return 1
   [[ $st != Z* ]]
 }
-
-# Visible windows of the program, as "id name" lines.
-windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    echo "$w $(xdotool getwindowname "$w" 2>/dev/null)"
-  done
-}
-
-# Waits until the given command succeeds, for up to $1 tenths of a second.
-wait_for() {
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-main_window() {
-  main=$(windows | awk -v t="$main_title" '{ id = $1; $1 = ""; sub(/^ /, ""); if ($0 == t) print id }' | head -1)
-  [ -n "$main" ]
-}
-wait_for 100 main_window || { cat "$work/program.log" >&2; fail "the main window did not appear"; }
 
 eval "$(xdotool getwindowgeometry --shell "$main")"
 main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
@@ -102,7 +45,7 @@ click_quitter() {
 }
 
 dialog_window() {
-  dialog=$(windows | awk -v m="$main" '$1 != m { print $1 }' | head -1)
+  dialog=$(windows | grep -vx "$main" | head -1)
   [ -n "$dialog" ]
 }
 no_dialog() { ! dialog_window; }

@@ -187,7 +187,9 @@ double overlap(double a0, double a1, double b0, double b1) { return std::min(a1,
 
 // A hyperlink word lies over a gap of the sentence beneath it: no glyph of the
 // sentence under the word, and the sentence's words close on either side.
-void checkLink(const ox::PageDef& d, size_t k, std::vector<AuditProblem>& out)
+// Notes in `seen` the sentence on the word's line and on which sides of the
+// word it has text.
+void checkLink(const ox::PageDef& d, size_t k, std::vector<AuditProblem>& out, LinkCheck* seen = nullptr)
 {
     const ox::Element& link = d.elements[k];
     std::vector<Ink> word = inkOf(link);
@@ -214,6 +216,8 @@ void checkLink(const ox::PageDef& d, size_t k, std::vector<AuditProblem>& out)
             sameLine = true;
             const double h = overlap(g.box.left(), g.box.right(), wordBox.left(), wordBox.right());
             if (h > 0.5) {
+                if (seen && seen->sentence.isEmpty())
+                    seen->sentence = sent.name;
                 report(out, d, link, Check::LinkOver,
                        QString("glyph '%1' of %2 (\"%3\") lies under the link")
                            .arg(sent.caption[g.index])
@@ -227,8 +231,11 @@ void checkLink(const ox::PageDef& d, size_t k, std::vector<AuditProblem>& out)
         }
         if (!sameLine)
             continue;
-        // The word reads as part of the sentence: at most a few blanks apart.
-        const double tolerance = 3 * blank + 1;
+        if (seen && seen->sentence.isEmpty())
+            *seen = {{}, sent.name, leftGap < 1e9, rightGap < 1e9};
+        // The word reads as part of the sentence: at most two blanks and a
+        // half apart.
+        const double tolerance = 2.5 * blank;
         if (leftGap < 1e9 && leftGap > tolerance)
             report(out, d, link, Check::LinkBefore,
                    QString("the link stands %1 px after the text of %2 before it").arg(leftGap).arg(sent.name));
@@ -302,6 +309,20 @@ std::vector<AuditProblem> auditWindow(const ox::PageDef& d)
             checkRuns(d, i, out);
     }
     return out;
+}
+
+LinkCheck auditLink(const ox::PageDef& d, const QString& link)
+{
+    LinkCheck check;
+    const int k = d.indexOf(link);
+    if (k >= 0 && isLink(d.elements[size_t(k)])) {
+        std::vector<AuditProblem> problems;
+        checkLink(d, size_t(k), problems, &check);
+        check.problems = std::move(problems);
+    } else {
+        check.problems.push_back({d.name, link, QStringLiteral("is not a hyperlink word")});
+    }
+    return check;
 }
 
 }  // namespace oxtest

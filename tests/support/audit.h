@@ -19,4 +19,15 @@ struct AuditProblem {
 
 std::vector<AuditProblem> auditWindow(const ox::PageDef& def);
 
+// The audit's check of one hyperlink word of a window: the problems it finds
+// (a glyph of the sentence under the word, the text before or after it too
+// far away), and the sentence whose line the word lies on, with whether that
+// sentence has text before and after the word on the line.
+struct LinkCheck {
+    std::vector<AuditProblem> problems;
+    QString sentence;  // empty when the word lies on no sentence's line
+    bool textBefore = false, textAfter = false;
+};
+LinkCheck auditLink(const ox::PageDef& def, const QString& link);
+
 }  // namespace oxtest

@@ -288,6 +288,19 @@ void expectAuditClean(const QString& window)
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 }
 
+void expectLinkOverGap(const QString& window, const QString& link, const QString& sentence, bool textAfter)
+{
+    Registry reg;
+    const LinkCheck check = auditLink(reg.definition(window), link);
+    QStringList problems;
+    for (const AuditProblem& p : check.problems)
+        problems << p.text();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    QCOMPARE(check.sentence, sentence);
+    QVERIFY2(check.textBefore, qPrintable(link + " has no text of " + sentence + " before it on its line"));
+    QCOMPARE(check.textAfter, textAfter);
+}
+
 void expectRenders(const QStringList& script, const QStringList& windows)
 {
     Program prog;

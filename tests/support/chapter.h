@@ -85,6 +85,11 @@ void expectLongText(const QString& window, const QString& label, int length, con
 // The layout audit finds nothing on the window.
 void expectAuditClean(const QString& window);
 
+// A hyperlink word lies over its gap in the sentence, by the audit's link
+// check: on the sentence's line, no glyph of it under the word, its text
+// before the word (and after it, where `textAfter`, else none) close by.
+void expectLinkOverGap(const QString& window, const QString& link, const QString& sentence, bool textAfter = true);
+
 // After the script, each of the windows is shown with its caption as title
 // and its client size, has its artwork, passes the audit and renders with its whole client area painted at 1x and 2x
 // (written to OUVRIX_RENDER_DIR as FormN@1x.png and FormN@2x.png when set).

@@ -3,7 +3,8 @@
 // size it is shown, parsed by QSvgRenderer and rendered antialiased into an
 // ARGB32 premultiplied image, at device pixel ratio 1 and 2. Prints the
 // median of several runs per picture (parse and render, thread CPU time and
-// wall time) and the totals, the costliest first.
+// wall time) and the totals, the costliest first. Not in the default build:
+// cmake --build build --target ouvrix_artbench, then build/bench/ouvrix_artbench.
 //
 // Usage: ouvrix_artbench [--runs N] [--art DIR] [--write DIR] [--compare DIR] [SUBSTRING ...]
 //   --art DIR      reads the artwork from files, DIR/art/... for :/art/... and
@@ -14,6 +15,8 @@
 //                  earlier build) and prints the largest channel difference
 //                  and the number of pixels that differ by more than one level
 //   SUBSTRING      only the pictures whose artwork name holds one of them
+#include "benchutil.h"
+
 #include "engine/fonts.h"
 #include "engine/picturecache.h"
 
@@ -34,18 +37,13 @@
 
 namespace {
 
+using bench::median;
+
 double threadCpuMs()
 {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 struct Timing {
