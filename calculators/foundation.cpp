@@ -147,9 +147,12 @@ PageDef makeForm21()
 
         closeButton("Command1", 9840, 7320, 13),
 
-        // Dimensions frame.
+        // Dimensions frame. The gap in its top edge ends 120 twips further
+        // right than drawn (7680), so that the heading's last letter, at 510
+        // pixels, keeps clear ground before the line as its first has after
+        // the line on the left.
         frame("Line1", 3600, 360, 1800, 360),
-        frame("Line5", 9480, 360, 7680, 360),
+        frame("Line5", 9480, 360, 7800, 360),
         frame("Line3", 1800, 360, 1800, 1680),
         frame("Line4", 9480, 1680, 9480, 360),
         frame("Line2", 1800, 1680, 9480, 1680),

@@ -133,9 +133,10 @@ PageDef makeForm39()
 
         closeButton("Command1", 9840, 7320, 9),
 
-        // Dimensions frame.
+        // Dimensions frame; the gap in its top edge ends 120 twips further
+        // right than drawn, as on the foundation calculator.
         frame("Line1", 3600, 480, 1800, 480),
-        frame("Line5", 10080, 480, 7680, 480),
+        frame("Line5", 10080, 480, 7800, 480),
         frame("Line3", 1800, 480, 1800, 1800),
         frame("Line4", 10080, 1800, 10080, 480),
         frame("Line2", 1800, 1800, 10080, 1800),

@@ -8,12 +8,14 @@
 #include <QHash>
 #include <QMutex>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPainter>
 #include <QResource>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <future>
 #include <map>
 
@@ -263,14 +265,134 @@ QFont widgetFont(const FontSpec& fs)
     return f;
 }
 
+double FontMetrics::overhang() const { return font_.face == Face::MsSansSerif && font_.bold ? 1 : 0; }
+
 LabelLayout layoutCaption(const QString& caption, const FontSpec& font, double areaWidth, Align align)
 {
     FontMetrics m(font);
-    // Bold MS Sans Serif adds a pixel of spacing after each glyph; at a line's
-    // end that pixel may fall outside the label.
-    const double overhang = font.face == Face::MsSansSerif && font.bold ? 1 : 0;
-    return layoutText(caption, [&m](QChar c) { return m.advance(c); }, areaWidth, m.lineHeight(),
-                      align, overhang);
+    return layoutText(caption, [&m](QChar c) { return m.advance(c); }, areaWidth, m.lineHeight(), align,
+                      m.overhang());
+}
+
+namespace {
+
+// Where the ink of a glyph begins and ends across, from its origin; none for
+// a glyph without ink. Measured on its outline once per face, size and glyph:
+// making an outline takes far longer than the rest of a line's placing.
+std::optional<std::pair<double, double>> inkAcross(const FontSpec& font, const QRawFont& raw, quint32 glyph)
+{
+    static thread_local QHash<quint64, std::optional<std::pair<double, double>>> known;
+    const quint64 face = (font.bold ? 2 : 0) | (font.italic ? 1 : 0);
+    const quint64 key = (face << 56) | (quint64(std::lround(raw.pixelSize() * 64)) << 32) | glyph;
+    auto it = known.find(key);
+    if (it == known.end()) {
+        const QRectF b = raw.pathForGlyph(glyph).boundingRect();
+        std::optional<std::pair<double, double>> ink;
+        if (!b.isEmpty())
+            ink = std::make_pair(b.left(), b.right());
+        it = known.insert(key, ink);
+    }
+    return *it;
+}
+
+// The glyphs of one word of a placed line.
+struct WordGlyphs {
+    qsizetype first = 0, count = 0;
+};
+
+// The outline glyphs reach a little past their cells here and there: a "v"
+// or a "_" begins before its origin, a line that the overhang lets end one
+// pixel past the right edge ends its last glyph there. Where the ink of a
+// line's first or last word would cross its side of the text area, that word
+// is drawn closer, its far end kept, its steps all shorter by the same
+// fraction of a pixel, so that the label's clip cuts none of it and its ink
+// stays inside the label (all that is drawn again when its caption changes).
+// The crossing is taken up by whole pixels: a one-letter word moves without
+// changing how its glyph renders. Every other word keeps its span.
+void keepInside(PlacedLine& placed, const std::vector<WordGlyphs>& words, const FontSpec& font,
+                const QRawFont& raw, const QRectF& area)
+{
+    auto pull = [&](const WordGlyphs& w, bool fromLeft) {
+        const qsizetype edgeGlyph = fromLeft ? w.first : w.first + w.count - 1;
+        const auto ink = inkAcross(font, raw, placed.glyphs[edgeGlyph]);
+        if (!ink)
+            return;
+        const double x = placed.positions[edgeGlyph].x();
+        const double cross = fromLeft ? area.left() - (x + ink->first) : x + ink->second - area.right();
+        if (cross <= 0)
+            return;
+        const double by = std::ceil(cross);
+        for (qsizetype k = 0; k < w.count; ++k) {
+            const double share = w.count == 1 ? 1 : double(fromLeft ? w.count - 1 - k : k) / double(w.count - 1);
+            placed.positions[w.first + k].rx() += (fromLeft ? by : -by) * share;
+        }
+    };
+    pull(words.front(), true);
+    pull(words.back(), false);
+}
+
+}  // namespace
+
+std::vector<PlacedLine> placeGlyphs(const QString& text, const LabelLayout& layout, const FontSpec& font,
+                                    const QRectF& area, const QRawFont& raw)
+{
+    std::vector<PlacedLine> out;
+    if (!raw.isValid())
+        return out;
+    FontMetrics m(font);
+    const int visible = layout.visibleLines(area.height());
+    for (int l = 0; l < visible; ++l) {
+        const LaidLine& ln = layout.lines[size_t(l)];
+        PlacedLine placed;
+        placed.line = l;
+        std::vector<WordGlyphs> words;
+        const double baseline = area.top() + l * layout.lineHeight + m.ascent();
+        int i = ln.begin;
+        while (i < ln.end) {
+            if (text[i] == QLatin1Char(' ')) {
+                ++i;
+                continue;
+            }
+            int end = i;
+            while (end < ln.end && text[end] != QLatin1Char(' '))
+                ++end;
+            // The word's glyphs in one look-up. A character outside the basic
+            // plane is one glyph for two units; a lone half of such a pair has
+            // no glyph and is left out.
+            QString ink;
+            for (int k = i; k < end; ++k) {
+                if (text[k].isHighSurrogate() && k + 1 < end && text[k + 1].isLowSurrogate()) {
+                    ink += text[k];
+                    ink += text[++k];
+                } else if (!text[k].isSurrogate()) {
+                    ink += text[k];
+                }
+            }
+            const double left = area.left() + ln.x[size_t(i - ln.begin)];
+            const double right = area.left() + ln.x[size_t(end - 1 - ln.begin)] + m.advance(text[end - 1]);
+            const QList<quint32> glyphs = raw.glyphIndexesForString(ink);
+            if (!glyphs.isEmpty()) {
+                words.push_back({placed.glyphs.size(), glyphs.size()});
+                const QList<QPointF> outline = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+                double sum = 0;
+                for (const QPointF& a : outline)
+                    sum += a.x();
+                const double extra = (right - left - sum) / double(glyphs.size());
+                double x = left + extra / 2;
+                for (qsizetype k = 0; k < glyphs.size(); ++k) {
+                    placed.glyphs.push_back(glyphs[k]);
+                    placed.positions.push_back(QPointF(x, baseline));
+                    x += outline.value(k).x() + extra;
+                }
+            }
+            i = end;
+        }
+        if (placed.glyphs.isEmpty())
+            continue;
+        keepInside(placed, words, font, raw, area);
+        out.push_back(std::move(placed));
+    }
+    return out;
 }
 
 void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, const FontSpec& font,
@@ -285,51 +407,11 @@ void drawLayout(QPainter& p, const QString& text, const LabelLayout& layout, con
     p.save();
     p.setClipRect(area, Qt::IntersectClip);
     p.setPen(color);
-    const int visible = layout.visibleLines(area.height());
-    for (int l = 0; l < visible; ++l) {
-        const LaidLine& ln = layout.lines[size_t(l)];
-        // The line's glyphs and their outline advances in one look-up each.
-        QString ink;
-        std::vector<int> index;
-        for (int i = ln.begin; i < ln.end; ++i) {
-            if (text[i] == QLatin1Char(' '))
-                continue;
-            // A character outside the basic plane is one glyph for two units;
-            // a lone half of such a pair has no glyph and is left out.
-            if (text[i].isHighSurrogate() && i + 1 < ln.end && text[i + 1].isLowSurrogate()) {
-                ink += text[i];
-                ink += text[i + 1];
-                index.push_back(i);
-                ++i;
-                continue;
-            }
-            if (text[i].isSurrogate())
-                continue;
-            ink += text[i];
-            index.push_back(i);
-        }
-        if (ink.isEmpty())
-            continue;
-        const QList<quint32> glyphs = raw.glyphIndexesForString(ink);
-        if (glyphs.size() != qsizetype(index.size()))
-            continue;
-        const QList<QPointF> outline = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-        QList<QPointF> pos;
-        pos.reserve(glyphs.size());
-        const double baseline = area.top() + l * layout.lineHeight + m.ascent();
-        for (qsizetype k = 0; k < glyphs.size(); ++k) {
-            const int i = index[size_t(k)];
-            // Centre the outline glyph in the advance cell the layout gave it.
-            const double off =
-                font.face == Face::MsSansSerif ? (m.advance(text[i]) - outline.value(k).x()) / 2 : 0;
-            pos.push_back(QPointF(area.left() + ln.x[size_t(i - ln.begin)] + off, baseline));
-        }
-        if (glyphs.isEmpty())
-            continue;
+    for (const PlacedLine& placed : placeGlyphs(text, layout, font, area, raw)) {
         QGlyphRun run;
         run.setRawFont(raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(pos);
+        run.setGlyphIndexes(placed.glyphs);
+        run.setPositions(placed.positions);
         if (halo.isValid()) {
             p.setPen(halo);
             for (int dy = -1; dy <= 1; ++dy)

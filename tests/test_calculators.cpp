@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <optional>
 
 using namespace ox;
 
@@ -1153,6 +1154,49 @@ private slots:
                         }
                     }
                 }
+            }
+        }
+    }
+
+    // No frame line runs through a heading's text, and the heading of the
+    // data frame keeps at least a blank's width of clear ground between its
+    // text and each end of the gap in the frame's top edge.
+    void headingsClearOfTheirFrameGaps()
+    {
+        Registry reg;
+        for (const char* window : {"Form21", "Form22", "Form39", "Form40", "Form51", "Form52"}) {
+            const PageDef& d = reg.definition(window);
+            for (const Element& heading : d.elements) {
+                if (heading.kind != Kind::Label || heading.font.centiPoints != 1200 || heading.caption.isEmpty())
+                    continue;
+                const QRectF area = pixelRect(heading.rect);
+                const LabelLayout lay = layoutCaption(heading.caption, heading.font, area.width(), heading.align);
+                QCOMPARE(int(lay.lines.size()), 1);
+                const FontMetrics m(heading.font);
+                const double left = area.left() + lay.lines[0].x[0];
+                const double right = area.left() + lay.lines[0].inkWidth - m.overhang();
+                // The horizontal lines through the text's line, either side of it.
+                std::optional<double> gapLeft, gapRight;
+                for (const Element& ln : d.elements) {
+                    const double y = toPixels(ln.y1);
+                    if (ln.kind != Kind::Line || ln.y1 != ln.y2 || y <= area.top() ||
+                        y >= area.top() + lay.lineHeight)
+                        continue;
+                    const double x1 = toPixels(std::min(ln.x1, ln.x2)), x2 = toPixels(std::max(ln.x1, ln.x2));
+                    QVERIFY2(x2 <= left || x1 >= right,
+                             qPrintable(QString("%1: %2 crosses \"%3\"").arg(window, ln.name, heading.caption)));
+                    if (x2 <= left)
+                        gapLeft = std::max(gapLeft.value_or(x2), x2);
+                    else
+                        gapRight = std::min(gapRight.value_or(x1), x1);
+                }
+                if (heading.name != "Label15")
+                    continue;
+                QVERIFY2(gapLeft && gapRight, window);
+                const QString where = QString("%1: text %2 to %3, gap %4 to %5")
+                                          .arg(window).arg(left).arg(right).arg(*gapLeft).arg(*gapRight);
+                QVERIFY2(left - *gapLeft >= m.advance(' '), qPrintable(where));
+                QVERIFY2(*gapRight - right >= m.advance(' '), qPrintable(where));
             }
         }
     }

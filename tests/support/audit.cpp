@@ -4,6 +4,8 @@
 #include "engine/pagepainter.h"
 #include "tests/support/testenv.h"
 
+#include <QPainterPath>
+
 #include <cmath>
 
 namespace oxtest {
@@ -17,6 +19,7 @@ enum class Check {
     LinkBefore,   // the link stands too far after the text before it
     LinkAfter,    // the text resumes too far after the link
     RunEndsLine,  // a long run of blanks that does not end its line
+    InkCut,       // the ink of a drawn line crosses the label's text area
 };
 
 // Captions meant to read as they stand against one check: window, element
@@ -119,6 +122,38 @@ void checkFits(const ox::PageDef& d, const ox::Element& e, std::vector<AuditProb
             report(out, d, e, Check::Fits,
                    QString("the word \"%1\" is cut at the right edge").arg(wordAt(e.caption, ln.end)));
             return;
+        }
+    }
+}
+
+// Every glyph of a line that the label draws whole (its top and bottom
+// inside the text area) keeps its ink inside the text area, where the label
+// clips its text: the outline glyphs, placed as they are drawn, are measured
+// by their exact outlines.
+void checkInk(const ox::PageDef& d, const ox::Element& e, std::vector<AuditProblem>& out)
+{
+    if (e.caption.trimmed().isEmpty())
+        return;
+    const QRectF area = textArea(e);
+    const ox::LabelLayout lay = layoutOf(e);
+    const QRawFont& raw = ox::FontMetrics(e.font).rawFont();
+    for (const ox::PlacedLine& placed : ox::placeGlyphs(e.caption, lay, e.font, area, raw)) {
+        if ((placed.line + 1) * lay.lineHeight > area.height())
+            continue;  // cut at the bottom edge by the layout itself
+        QRectF ink;
+        for (qsizetype k = 0; k < placed.glyphs.size(); ++k)
+            ink |= raw.pathForGlyph(placed.glyphs[k]).boundingRect().translated(placed.positions[k]);
+        const double tol = 1e-6;
+        if (ink.left() < area.left() - tol || ink.right() > area.right() + tol || ink.top() < area.top() - tol ||
+            ink.bottom() > area.bottom() + tol) {
+            const ox::LaidLine& ln = lay.lines[size_t(placed.line)];
+            report(out, d, e, Check::InkCut,
+                   QString("the ink of line %1 (\"%2\") spans %3 to %4 across, %5 to %6 down, outside the text "
+                           "area %7 to %8, %9 to %10")
+                       .arg(placed.line + 1)
+                       .arg(e.caption.mid(ln.begin, ln.end - ln.begin).trimmed())
+                       .arg(ink.left()).arg(ink.right()).arg(ink.top()).arg(ink.bottom())
+                       .arg(area.left()).arg(area.right()).arg(area.top()).arg(area.bottom()));
         }
     }
 }
@@ -267,6 +302,7 @@ std::vector<AuditProblem> auditWindow(const ox::PageDef& d)
         if (e.kind != ox::Kind::Label)
             continue;
         checkFits(d, e, out);
+        checkInk(d, e, out);
         if (isLink(e))
             checkLink(d, i, out);
         else if (guide)

@@ -1,6 +1,7 @@
 // Layout audit: checks over a window's definition that the texts read as
 // laid out: hyperlink words over their gaps, captions inside their labels,
-// runs of blanks that end their lines.
+// the drawn ink of each whole line inside its label's text area, runs of
+// blanks that end their lines.
 #pragma once
 
 #include "engine/model.h"
