@@ -18,7 +18,9 @@
 #include "engine/printing.h"
 #include "engine/registry.h"
 #include "view/app.h"
+#include "view/pagecanvas.h"
 #include "view/pagewindow.h"
+#include "view/viewhost.h"
 
 #include <QApplication>
 #include <QDir>

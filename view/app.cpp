@@ -6,7 +6,7 @@
 #include "engine/rastercache.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
-#include "view/pagewindow.h"
+#include "view/viewhost.h"
 #include "view/printer.h"
 #include "view/style.h"
 

@@ -1,158 +1,25 @@
 #include "view/pagewindow.h"
 
 #include "engine/fonts.h"
-#include "engine/layercache.h"
+#include "engine/pagepainter.h"
 #include "engine/rastercache.h"
+#include "view/icons.h"
+#include "view/keycodes.h"
+#include "view/menus.h"
+#include "view/pagecanvas.h"
+#include "view/windowframe.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace ox {
-
-namespace {
-
-class View : public WindowView {
-public:
-    View(LiveWindow& w, WindowPool& pool) : pool_(&pool)
-    {
-        PageWindow* kept = pool.take(w.def());
-        if (kept)
-            kept->attach(w);
-        window_ = kept ? kept : new PageWindow(w);
-    }
-    ~View() override
-    {
-        if (window_)
-            window_->deleteLater();
-    }
-    void elementChanged(int index) override
-    {
-        if (window_)
-            window_->updateElement(index);
-    }
-    void showWindow(bool firstTime) override
-    {
-        if (!window_)
-            return;
-        window_->show();
-        if (firstTime) {
-            // Focus to the focusable element with the lowest tab position.
-            const PageDef& d = window_->def();
-            int best = -1;
-            for (size_t i = 0; i < d.elements.size(); ++i)
-                if (d.elements[i].focusable() && (best < 0 || d.elements[i].tab < d.elements[size_t(best)].tab))
-                    best = int(i);
-            if (best >= 0)
-                if (QWidget* w = window_->widgetFor(d.elements[size_t(best)].name)) {
-                    // Show the focus mark at once, as after a key press.
-                    window_->setAttribute(Qt::WA_KeyboardFocusChange);
-                    w->setFocus(Qt::TabFocusReason);
-                }
-        }
-    }
-    void raiseWindow() override
-    {
-        if (!window_)
-            return;
-        window_->raise();
-        window_->activateWindow();
-    }
-    PageWindow* window() const { return window_; }
-    void destroyWindow() override
-    {
-        if (!window_)
-            return;
-        // Off the screen at once; kept for the next instance once the event
-        // loop is back, since one of the window's own handlers may still be
-        // running.
-        window_->detach();
-        window_->hide();
-        pool_->release(window_);
-        window_ = nullptr;
-    }
-
-private:
-    QPointer<PageWindow> window_;
-    WindowPool* pool_;
-};
-
-QString menuText(const QString& caption)
-{
-    QString t = caption;
-    t.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return t;
-}
-
-// Windows-1252 code of a typed character (KeyPress argument).
-int cp1252Code(QChar c)
-{
-    static const char16_t extras[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    for (int i = 0; i < 32; ++i)
-        if (extras[i] == u)
-            return 0x80 + i;
-    return '?';
-}
-
-using MenuChoice = std::function<void(const QString&)>;
-
-void fillSubmenu(QWidget* owner, QMenu* sub, const std::vector<MenuItem>& children, bool lazy,
-                 const MenuChoice& choose);
-
-void addMenuItems(QWidget* owner, QMenu* parent, const std::vector<MenuItem>& items, bool lazy,
-                  const MenuChoice& choose)
-{
-    for (const MenuItem& m : items) {
-        if (m.separator()) {
-            parent->addSeparator();
-        } else if (!m.children.empty()) {
-            fillSubmenu(owner, parent->addMenu(menuText(m.caption)), m.children, lazy, choose);
-        } else {
-            QAction* a = parent->addAction(menuText(m.caption));
-            QObject::connect(a, &QAction::triggered, owner, [choose, name = m.name] { choose(name); });
-        }
-    }
-}
-
-// Fills a submenu now, or when it is first opened.
-void fillSubmenu(QWidget* owner, QMenu* sub, const std::vector<MenuItem>& children, bool lazy,
-                 const MenuChoice& choose)
-{
-    if (!lazy) {
-        addMenuItems(owner, sub, children, false, choose);
-        return;
-    }
-    // The definition outlives the window: its items stay where they are.
-    const std::vector<MenuItem>* items = &children;
-    QObject::connect(sub, &QMenu::aboutToShow, owner, [owner, sub, items, choose] {
-        if (sub->actions().isEmpty())
-            addMenuItems(owner, sub, *items, true, choose);
-    });
-}
-
-}  // namespace
 
 QPoint PageWindow::designOrigin()
 {
@@ -166,225 +33,6 @@ QPoint PageWindow::designOrigin()
         return g.topLeft() + QPoint(x, y);
     }();
     return origin;
-}
-
-QIcon appIcon()
-{
-    static QIcon icon(QStringLiteral(":/icons/app.svg"));
-    return icon;
-}
-
-QCursor cursorFor(CursorKind k)
-{
-    static QHash<int, QCursor> cache;
-    if (k == CursorKind::Arrow)
-        return QCursor(Qt::ArrowCursor);
-    auto it = cache.find(int(k));
-    if (it != cache.end())
-        return *it;
-    static const char* files[] = {"", ":/cursors/mouse.svg", ":/cursors/aeroplane.svg", ":/cursors/magnifier.svg",
-                                  ":/cursors/scissors.svg"};
-    QSvgRenderer r(QString::fromLatin1(files[int(k)]));
-    QCursor c(Qt::PointingHandCursor);
-    if (r.isValid()) {
-        qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-        QPixmap pm(QSize(int(32 * dpr), int(32 * dpr)));
-        pm.setDevicePixelRatio(dpr);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        r.render(&p, QRectF(0, 0, 32, 32));
-        p.end();
-        c = QCursor(pm, 16, 16);
-    }
-    return *cache.insert(int(k), c);
-}
-
-PageTitleBar::PageTitleBar(PageWindow* owner) : QWidget(owner), owner_(owner)
-{
-    setFont(widgetFont(FontSpec{}));
-    setFixedHeight(stripHeight());
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-int PageTitleBar::stripHeight()
-{
-    // The classic strip: 18 pixels, or the caption's line and a small margin.
-    return qMax(18, QFontMetrics(widgetFont(FontSpec{})).height() + 4);
-}
-
-void PageTitleBar::paintEvent(QPaintEvent*)
-{
-    const bool active = owner_->isActiveWindow();
-    QPainter p(this);
-    p.fillRect(rect(), active ? QColor(0, 0, 128) : QColor(128, 128, 128));
-    p.setPen(active ? QColor(255, 255, 255) : QColor(192, 192, 192));
-    // The caption is laid out once per window; each paint only draws it.
-    const QRect text = rect().adjusted(3, 0, -3, 0);
-    if (caption_.text().isEmpty()) {
-        caption_.setText(fontMetrics().elidedText(owner_->def().caption, Qt::ElideRight, text.width()));
-        caption_.setTextFormat(Qt::PlainText);
-        caption_.setPerformanceHint(QStaticText::AggressiveCaching);
-        caption_.prepare(QTransform(), font());
-    }
-    p.setFont(font());
-    p.drawStaticText(QPointF(text.left(), text.top() + (text.height() - caption_.size().height()) / 2.0), caption_);
-}
-
-void PageTitleBar::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() != Qt::LeftButton)
-        return;
-    // The window manager moves the window where it can; else the window
-    // follows the pointer here.
-    QWidget* w = window();
-    if (QWindow* h = w->windowHandle(); h && h->startSystemMove())
-        return;
-    dragging_ = true;
-    grab_ = e->globalPosition().toPoint() - w->pos();
-}
-
-void PageTitleBar::mouseMoveEvent(QMouseEvent* e)
-{
-    if (dragging_ && (e->buttons() & Qt::LeftButton))
-        window()->move(e->globalPosition().toPoint() - grab_);
-}
-
-void PageTitleBar::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton)
-        dragging_ = false;
-}
-
-// A double click on the title bar neither maximises nor restores anything.
-void PageTitleBar::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
-
-PageBorder::PageBorder(QWidget* window) : QWidget(window) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-void PageBorder::paintEvent(QPaintEvent*)
-{
-    // The whole window's border, two pixels, drawn as filled rows and
-    // columns so that it stays sharp at any pixel ratio, in the order that
-    // settles the corners; this side shows what falls on it. Drawn once per
-    // size and ratio into an image of the side's own, then copied: a
-    // column filled row by row costs more than copying the rows.
-    QPainter p(this);
-    // The ratio of the device really painted on (see PageCanvas::paintEvent).
-    QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
-    const qreal dpr = target->devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (look_.size() != pixels || look_.devicePixelRatio() != dpr) {
-        look_ = QImage(pixels, QImage::Format_RGB32);
-        look_.setDevicePixelRatio(dpr);
-        QPainter q(&look_);
-        const QRect mine = geometry();
-        const int w = parentWidget()->width(), h = parentWidget()->height();
-        auto fill = [&](const QRect& r, const QColor& c) {
-            const QRect part = r & mine;
-            if (!part.isEmpty())
-                q.fillRect(part.translated(-mine.topLeft()), c);
-        };
-        auto edge = [&](const QRect& outer, const QColor& light, const QColor& dark) {
-            fill(QRect(outer.left(), outer.top(), outer.width(), 1), light);
-            fill(QRect(outer.left(), outer.top(), 1, outer.height()), light);
-            fill(QRect(outer.left(), outer.bottom(), outer.width(), 1), dark);
-            fill(QRect(outer.right(), outer.top(), 1, outer.height()), dark);
-        };
-        edge(QRect(0, 0, w, h), QColor(223, 223, 223), Qt::black);
-        edge(QRect(1, 1, w - 2, h - 2), Qt::white, QColor(128, 128, 128));
-    }
-    p.drawImage(QPointF(0, 0), look_);
-}
-
-PageCanvas::PageCanvas(PageWindow* owner) : QWidget(owner), owner_(owner)
-{
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void PageCanvas::resetPointer()
-{
-    pressed_ = -2;
-    unsetCursor();
-}
-
-std::vector<QString> PageCanvas::canvasTexts() const
-{
-    // What the canvas draws of each element: text boxes and buttons are
-    // widgets of their own.
-    const PageDef& def = owner_->def();
-    std::vector<QString> texts;
-    texts.reserve(def.elements.size());
-    for (size_t i = 0; i < def.elements.size(); ++i) {
-        const Kind k = def.elements[i].kind;
-        const bool widget = k == Kind::TextBox || k == Kind::Button;
-        texts.push_back(widget || !owner_->live() ? QString() : owner_->live()->stateText(int(i)));
-    }
-    return texts;
-}
-
-void PageCanvas::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The device really painted on: the screen's backing store, or the image
-    // that a render of the widget is redirected to.
-    QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : this;
-    const qreal dpr = target->devicePixelRatioF();
-    const PageDef& def = owner_->def();
-    QBackingStore* store = window()->backingStore();
-    const bool onScreen = store && target == store->paintDevice();
-    PaintedLayer layer;
-    if (onScreen && !owner_->painted_ && owner_->live()) {
-        owner_->painted_ = true;
-        owner_->painted(dpr);
-        // The main window's page, painted on a worker as the program starts.
-        layer = LayerCache::instance().take(def, dpr, canvasTexts());
-    }
-    // On the screen, a picture not rendered yet comes in once a worker has
-    // rendered it: the window opens without waiting for it.
-    const PictureNotReady drawWhenReady = [this, dpr](const Element& e, const QRectF& r) {
-        RasterCache::instance().whenReady(e.image, r.size(), dpr, this, [this, r] { update(r.toAlignedRect()); });
-    };
-    // That layer drawn as one image at whole device pixels (the pictures
-    // fall where they would be drawn here).
-    const QTransform t = p.deviceTransform();
-    if (!layer.image.isNull() && t.type() <= QTransform::TxScale && qFuzzyCompare(t.m11(), dpr) &&
-        qFuzzyCompare(t.m22(), dpr) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy())) {
-        drawRaster(p, QPointF(0, 0), layer.image);
-        for (int i : layer.missing) {
-            const Element& e = def.elements[size_t(i)];
-            drawWhenReady(e, pictureImageRect(e));
-        }
-    } else if (onScreen) {
-        paintScreen(p, def, owner_->live(), dpr, &drawWhenReady);
-    } else {
-        // Rendered into an image (a grab, a picture of the window): whole.
-        paintScreen(p, def, owner_->live(), dpr);
-    }
-}
-
-void PageCanvas::mousePressEvent(QMouseEvent* e)
-{
-    pressed_ = e->button() == Qt::LeftButton ? hitTest(owner_->def(), e->position()) : -2;
-}
-
-void PageCanvas::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->button() != Qt::LeftButton || pressed_ == -2)
-        return;
-    int target = hitTest(owner_->def(), e->position());
-    int was = pressed_;
-    pressed_ = -2;
-    if (target == was && rect().contains(e->position().toPoint()))
-        owner_->clickTarget(target);
-}
-
-void PageCanvas::mouseMoveEvent(QMouseEvent* e)
-{
-    int target = hitTest(owner_->def(), e->position());
-    CursorKind k = target >= 0 ? owner_->def().elements[size_t(target)].cursor : CursorKind::Arrow;
-    setCursor(cursorFor(k));
 }
 
 PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def())
@@ -401,11 +49,12 @@ PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def(
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(frame_, frame_, frame_, frame_);
+    const int frame = WindowBorder::kWidth;
+    layout->setContentsMargins(frame, frame, frame, frame);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     if (titled()) {
-        titleBar_ = new PageTitleBar(this);
+        titleBar_ = new PageTitleBar(this, def_.caption);
         layout->addWidget(titleBar_);
     }
     buildMenus();
@@ -423,6 +72,7 @@ PageWindow::PageWindow(LiveWindow& w) : QWidget(nullptr), live_(&w), def_(w.def(
         const int h = menuBar_->heightForWidth(client.width());
         menuBar_->setFixedHeight(qMax(menuBar_->minimumHeight(), h > 0 ? h : menuBar_->sizeHint().height()));
     }
+    border_ = std::make_unique<WindowBorder>(this);
     placeAtDefinedPosition();
 }
 
@@ -430,24 +80,20 @@ void PageWindow::placeAtDefinedPosition()
 {
     // Border, title bar and menu bar stand outside the client rectangle.
     const QSize client = canvas_->size();
-    const int above = frame_ + (titleBar_ ? titleBar_->height() : 0) + (menuBar_ ? menuBar_->height() : 0);
+    const int frame = WindowBorder::kWidth;
+    const int above = frame + (titleBar_ ? titleBar_->height() : 0) + (menuBar_ ? menuBar_->height() : 0);
     const QPoint o = designOrigin();
     const QPoint clientPos(o.x() + qRound(toPixels(def_.client.left)), o.y() + qRound(toPixels(def_.client.top)));
-    const QSize size(client.width() + 2 * frame_, client.height() + above + frame_);
-    setGeometry(QRect(clientPos - QPoint(frame_, above), size));
-    // The border's four sides: top and bottom across, left and right between.
-    if (borders_.empty())
-        for (int i = 0; i < 4; ++i)
-            borders_.push_back(new PageBorder(this));
-    const int w = size.width(), h = size.height();
-    borders_[0]->setGeometry(0, 0, w, frame_);
-    borders_[1]->setGeometry(0, h - frame_, w, frame_);
-    borders_[2]->setGeometry(0, frame_, frame_, h - 2 * frame_);
-    borders_[3]->setGeometry(w - frame_, frame_, frame_, h - 2 * frame_);
+    const QSize size(client.width() + 2 * frame, client.height() + above + frame);
+    setGeometry(QRect(clientPos - QPoint(frame, above), size));
+    border_->place(size);
 }
 
-void PageWindow::painted(qreal dpr)
+bool PageWindow::firstScreenPaint(qreal dpr)
 {
+    if (painted_ || !live_)
+        return false;
+    painted_ = true;
     // No title bar shows the icon: it is there for a task bar or switcher,
     // and is set once the window is on the screen (reading it costs the
     // start-up a millisecond).
@@ -475,6 +121,7 @@ void PageWindow::painted(qreal dpr)
                 next.push_back(&live_->registry().definition(n));
         RasterCache::instance().renderAhead(picturesOf(next), dpr);
     });
+    return true;
 }
 
 void PageWindow::attach(LiveWindow& w)
@@ -521,22 +168,11 @@ void PageWindow::buildMenus()
     menuBar_->setFont(widgetFont(FontSpec{Face::MsSansSerif, 825, false, false}));
     // A bar whose only item has an empty caption still shows as a full strip.
     menuBar_->setMinimumHeight(QFontMetrics(menuBar_->font()).height() + 8);
-    // The table of contents (the main window's menu bar) fills each submenu
-    // when it is first opened: building them all up front costs the start-up
-    // more than the rest of the main window.
-    const bool lazy = def_.name == kMainWindow;
-    const MenuChoice choose = [this](const QString& name) {
+    // The table of contents fills each submenu when it is first opened.
+    fillMenuBar(this, menuBar_, def_.menus, def_.name == kMainWindow, [this](const QString& name) {
         if (live_)
             live_->registry().raise(*live_, name, Event::Click);
-    };
-    for (const MenuItem& m : def_.menus) {
-        if (!m.children.empty()) {
-            fillSubmenu(this, menuBar_->addMenu(menuText(m.caption)), m.children, lazy, choose);
-        } else {
-            QAction* a = menuBar_->addAction(menuText(m.caption));
-            connect(a, &QAction::triggered, this, [choose, name = m.name] { choose(name); });
-        }
-    }
+    });
 }
 
 void PageWindow::buildWidgets()
@@ -696,67 +332,5 @@ void PageWindow::changeEvent(QEvent* e)
         });
     QWidget::changeEvent(e);
 }
-
-PageWindow* WindowPool::take(const PageDef& def)
-{
-    for (auto it = kept_.begin(); it != kept_.end(); ++it)
-        if (*it && &(*it)->def() == &def) {
-            PageWindow* w = *it;
-            kept_.erase(it);
-            return w;
-        }
-    return nullptr;
-}
-
-void WindowPool::release(PageWindow* w)
-{
-    pending_.emplace_back(w);
-    QTimer::singleShot(0, &context_, [this, p = QPointer<PageWindow>(w)] {
-        pending_.erase(std::remove(pending_.begin(), pending_.end(), p), pending_.end());
-        if (p)
-            keep(p);
-    });
-}
-
-void WindowPool::keep(PageWindow* w)
-{
-    // A window shown again in the meantime, or already kept, stays as it is.
-    if (w->live() || std::find(kept_.begin(), kept_.end(), w) != kept_.end())
-        return;
-    kept_.erase(std::remove(kept_.begin(), kept_.end(), nullptr), kept_.end());
-    kept_.emplace_back(w);
-    while (int(kept_.size()) > kMax) {
-        if (kept_.front())
-            kept_.front()->deleteLater();
-        kept_.erase(kept_.begin());
-    }
-}
-
-void WindowPool::clear()
-{
-    for (const auto* list : {&kept_, &pending_})
-        for (const QPointer<PageWindow>& w : *list)
-            delete w.data();
-    kept_.clear();
-    pending_.clear();
-}
-
-PageWindow* pageWindowOf(const LiveWindow& w)
-{
-    auto* v = dynamic_cast<View*>(w.view());
-    return v ? v->window() : nullptr;
-}
-
-std::unique_ptr<WindowView> QtViewHost::createView(LiveWindow& w) { return std::make_unique<View>(w, pool_); }
-
-void QtViewHost::processPendingEvents() { QCoreApplication::processEvents(); }
-
-void QtViewHost::messageBox(const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok);
-    box.exec();
-}
-
-void QtViewHost::quit() { QCoreApplication::exit(0); }
 
 }  // namespace ox

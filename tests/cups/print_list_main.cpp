@@ -14,6 +14,7 @@
 #include "kit/chapter.h"
 #include "view/app.h"
 #include "view/pagewindow.h"
+#include "view/viewhost.h"
 #include "view/printer.h"
 
 #include <QAction>

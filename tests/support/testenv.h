@@ -4,9 +4,14 @@
 #pragma once
 
 #include "engine/model.h"
+#include "engine/pagepainter.h"
 #include "engine/printing.h"
 #include "engine/registry.h"
+#include "view/icons.h"
+#include "view/pagecanvas.h"
 #include "view/pagewindow.h"
+#include "view/viewhost.h"
+#include "view/windowframe.h"
 
 #include <QApplication>
 #include <QMenu>
