@@ -1,5 +1,5 @@
 // Times the rasterising of every picture the program shows, as the picture
-// cache does it (engine/picturecache.cpp): the compiled-in artwork at the
+// cache does it (engine/rastercache.cpp): the compiled-in artwork at the
 // size it is shown, parsed by QSvgRenderer and rendered antialiased into an
 // ARGB32 premultiplied image, at device pixel ratio 1 and 2. Prints the
 // median of several runs per picture (parse and render, thread CPU time and
