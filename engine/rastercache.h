@@ -6,15 +6,15 @@
 // rendered once: on the spot by raster(), or on a worker for whenReady(),
 // which a window on the screen uses so as never to wait. Sheets keep drawing
 // vectors and never come here.
-#pragma once
-
 //
-// Threads: every function may be called from any thread, but for
-// whenReady(), whose context lives on the thread it is called from, and
-// shutdown(), run at the end of the application. mutex_ guards the
-// entries, the waiters, the pins, the bound and the counts; the workers'
-// pools are made on the first call that needs them and kept until
-// shutdown().
+// Threads: raster(), isReady(), allReady(), pin(), unpin(), the bound, the
+// counts and the bytes may be called from any thread (the workers call
+// them too). The calls that start or wait for workers (renderAtStartUp(),
+// runBesideStartUp(), renderAhead(), whenReady(), waitForWorkers(),
+// shutdown(), clear()) are the main thread's: the pools are made there on
+// first use and are not guarded. mutex_ guards the entries, the waiters,
+// the pins, the bound, the use clock, the stop flag and the counts; done_
+// wakes the threads waiting for a raster in hand.
 #pragma once
 
 #include "engine/model.h"
