@@ -1,6 +1,7 @@
 #include "view/stacking.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMouseEvent>
@@ -138,14 +139,23 @@ MoveStart startSystemMove(QWidget* window, QPoint pressed)
     xcb_connection_t* c = connection();
     if (!c || !window->windowHandle() || programStacksWindows() || !wmSupports(c, atom(c, "_NET_WM_MOVERESIZE")))
         return MoveStart::ByHand;
+    xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c)), nullptr);
+    if (!p)
+        return MoveStart::ByHand;
+    const bool held = p->mask & XCB_BUTTON_MASK_1;
+    // The place of the press in the screen's pixels: the pointer's way
+    // since, in device-independent pixels, taken back from where it is.
+    const QPointF way = QPointF(QCursor::pos() - pressed) * window->devicePixelRatioF();
+    const QPoint press = QPoint(p->root_x, p->root_y) - way.toPoint();
+    free(p);
     // A move the window manager starts after the release would never end.
-    if (!leftButtonHeld())
+    if (!held)
         return MoveStart::Released;
     // The pointer goes to the window manager. The request carries the place
     // of the press, so that the window moves by the pointer's whole way
     // from there.
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-    sendMoveResize(c, window, pressed, 8);  // _NET_WM_MOVERESIZE_MOVE
+    sendMoveResize(c, window, press, 8);  // _NET_WM_MOVERESIZE_MOVE
     return MoveStart::BySystem;
 }
 
