@@ -2,6 +2,8 @@
 
 #include "engine/fonts.h"
 #include "engine/picturecache.h"
+#include "view/messagebox.h"
+#include "view/style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
@@ -273,7 +274,8 @@ QCursor cursorFor(CursorKind k)
     return *cache.insert(int(k), c);
 }
 
-PageTitleBar::PageTitleBar(PageWindow* owner) : QWidget(owner), owner_(owner)
+PageTitleBar::PageTitleBar(QWidget* window, const QString& caption)
+    : QWidget(window), text_(caption), mover_(this)
 {
     setFont(widgetFont(FontSpec{}));
     setFixedHeight(stripHeight());
@@ -333,7 +335,7 @@ void PageBorder::changeEvent(QEvent* e)
 
 void PageTitleBar::paintEvent(QPaintEvent* e)
 {
-    const bool active = owner_->isActiveWindow();
+    const bool active = window()->isActiveWindow();
     if (reuse(this, e, QString::number(active)))
         return;
     QPainter p(this);
@@ -342,7 +344,7 @@ void PageTitleBar::paintEvent(QPaintEvent* e)
     // The caption is laid out once per window; each paint only draws it.
     const QRect text = rect().adjusted(3, 0, -3, 0);
     if (caption_.text().isEmpty()) {
-        caption_.setText(fontMetrics().elidedText(owner_->def().caption, Qt::ElideRight, text.width()));
+        caption_.setText(fontMetrics().elidedText(text_, Qt::ElideRight, text.width()));
         caption_.setTextFormat(Qt::PlainText);
         caption_.setPerformanceHint(QStaticText::AggressiveCaching);
         caption_.prepare(QTransform(), font());
@@ -351,30 +353,9 @@ void PageTitleBar::paintEvent(QPaintEvent* e)
     p.drawStaticText(QPointF(text.left(), text.top() + (text.height() - caption_.size().height()) / 2.0), caption_);
 }
 
-void PageTitleBar::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() != Qt::LeftButton)
-        return;
-    // The window manager moves the window where it can; else the window
-    // follows the pointer here.
-    QWidget* w = window();
-    if (QWindow* h = w->windowHandle(); h && h->startSystemMove())
-        return;
-    dragging_ = true;
-    grab_ = e->globalPosition().toPoint() - w->pos();
-}
-
-void PageTitleBar::mouseMoveEvent(QMouseEvent* e)
-{
-    if (dragging_ && (e->buttons() & Qt::LeftButton))
-        window()->move(e->globalPosition().toPoint() - grab_);
-}
-
-void PageTitleBar::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton)
-        dragging_ = false;
-}
+void PageTitleBar::mousePressEvent(QMouseEvent* e) { mover_.press(e); }
+void PageTitleBar::mouseMoveEvent(QMouseEvent* e) { mover_.move(e); }
+void PageTitleBar::mouseReleaseEvent(QMouseEvent* e) { mover_.release(e); }
 
 // A double click on the title bar neither maximises nor restores anything.
 void PageTitleBar::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
@@ -567,7 +548,7 @@ PageWindow::PageWindow(const PageDef& def) : QWidget(nullptr), live_(nullptr), d
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     if (titled()) {
-        titleBar_ = new PageTitleBar(this);
+        titleBar_ = new PageTitleBar(this, def_.caption);
         layout->addWidget(titleBar_);
     }
     buildMenus();
@@ -597,15 +578,20 @@ void PageWindow::placeAtDefinedPosition()
     const QPoint clientPos(o.x() + qRound(toPixels(def_.client.left)), o.y() + qRound(toPixels(def_.client.top)));
     const QSize size(client.width() + 2 * frame_, client.height() + above + frame_);
     setGeometry(QRect(clientPos - QPoint(frame_, above), size));
-    // The border's four sides: top and bottom across, left and right between.
-    if (borders_.empty())
+    placeBorders(this, borders_, frame_);
+}
+
+void placeBorders(QWidget* window, std::vector<PageBorder*>& sides, int frame)
+{
+    // Top and bottom across, left and right between.
+    if (sides.empty())
         for (int i = 0; i < 4; ++i)
-            borders_.push_back(new PageBorder(this));
-    const int w = size.width(), h = size.height();
-    borders_[0]->setGeometry(0, 0, w, frame_);
-    borders_[1]->setGeometry(0, h - frame_, w, frame_);
-    borders_[2]->setGeometry(0, frame_, frame_, h - 2 * frame_);
-    borders_[3]->setGeometry(w - frame_, frame_, frame_, h - 2 * frame_);
+            sides.push_back(new PageBorder(window));
+    const int w = window->width(), h = window->height();
+    sides[0]->setGeometry(0, 0, w, frame);
+    sides[1]->setGeometry(0, h - frame, w, frame);
+    sides[2]->setGeometry(0, frame, frame, h - 2 * frame);
+    sides[3]->setGeometry(w - frame, frame, frame, h - 2 * frame);
 }
 
 void PageWindow::warmUp()
@@ -679,7 +665,7 @@ void PageWindow::buildMenus()
         return;
     menuBar_ = new PageMenuBar(this);
     menuBar_->setNativeMenuBar(false);
-    menuBar_->setFont(widgetFont(FontSpec{Face::MsSansSerif, 825, false, false}));
+    menuBar_->setFont(menuBarFont());
     // A bar whose only item has an empty caption still shows as a full strip.
     menuBar_->setMinimumHeight(QFontMetrics(menuBar_->font()).height() + 8);
     // The table of contents (the main window's menu bar) fills each submenu
@@ -962,8 +948,9 @@ void QtViewHost::processPendingEvents() { QCoreApplication::processEvents(); }
 
 void QtViewHost::messageBox(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok);
-    box.exec();
+    // Over the window whose menu asked for it.
+    PageMessageBox box(QString::fromUtf8(kAppTitle), text);
+    box.run(QApplication::activeWindow());
 }
 
 void QtViewHost::quit() { QCoreApplication::exit(0); }

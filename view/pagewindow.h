@@ -4,6 +4,7 @@
 
 #include "engine/pagepainter.h"
 #include "engine/registry.h"
+#include "view/titledrag.h"
 
 #include <QImage>
 #include <QPointer>
@@ -58,9 +59,9 @@ private:
 // Dragging it moves the window.
 class PageTitleBar : public QWidget, public HeldPaint {
 public:
-    explicit PageTitleBar(PageWindow* owner);
+    PageTitleBar(QWidget* window, const QString& caption);
     static int stripHeight();
-    void resetPointer() { dragging_ = false; }
+    void resetPointer() { mover_.reset(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -71,10 +72,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
 
 private:
-    PageWindow* owner_;
-    QStaticText caption_;    // the elided caption, laid out at the first paint
-    bool dragging_ = false;  // moving the window by hand
-    QPoint grab_;            // pointer minus window position at the press
+    QString text_;
+    QStaticText caption_;  // the elided caption, laid out at the first paint
+    TitleMover mover_;
 };
 
 // One side of the raised border around a window. The four sides are
@@ -91,6 +91,10 @@ protected:
 private:
     QImage look_;  // this side as last drawn, at its size and ratio
 };
+
+// Places the four sides of a window's border, `frame` pixels wide, making
+// them on the first call.
+void placeBorders(QWidget* window, std::vector<PageBorder*>& sides, int frame);
 
 class PageCanvas : public QWidget {
 public:
