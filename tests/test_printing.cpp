@@ -5,12 +5,13 @@
 #include "tests/support/testenv.h"
 
 #include "kit/chapter.h"
+#include "view/messagebox.h"
 #include "view/printer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScopeGuard>
-#include <QMessageBox>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -432,7 +433,7 @@ private slots:
         int boxes = 0;
         QStringList problems;
         std::function<void()> answer = [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = dynamic_cast<PageMessageBox*>(QApplication::activeModalWidget());
             if (!box) {
                 QTimer::singleShot(10, answer);
                 return;
@@ -442,15 +443,15 @@ private slots:
                 problems << QStringLiteral("box %1 open after %2 sheets").arg(boxes).arg(printer.attempted.size());
             if (box->windowTitle() != QStringLiteral("Ouvrix mur de clôture"))
                 problems << "title " + box->windowTitle();
-            if (box->text() != QStringLiteral("Impossible d'imprimer la feuille."))
-                problems << "text " + box->text();
-            if (box->icon() != QMessageBox::NoIcon)
-                problems << "has an icon";
-            if (box->buttons().size() != 1 || box->standardButton(box->buttons().value(0)) != QMessageBox::Ok)
+            const QList<QLabel*> texts = box->findChildren<QLabel*>();
+            if (texts.size() != 1 || texts[0]->text() != QStringLiteral("Impossible d'imprimer la feuille."))
+                problems << "text";
+            const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+            if (buttons.size() != 1 || buttons[0]->text() != QStringLiteral("OK") || !buttons[0]->icon().isNull())
                 problems << "buttons";
             if (!box->isModal() || box->windowModality() != Qt::ApplicationModal)
                 problems << "not application-modal";
-            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+            QTest::mouseClick(buttons.value(0), Qt::LeftButton);
             if (boxes < 2)
                 QTimer::singleShot(10, answer);
         };

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 build_pkgs=(build-essential cmake qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n qt6-qpa-plugins
-            fonts-liberation libgl-dev libcups2-dev python3)
+            fonts-liberation libgl-dev libcups2-dev libxcb1-dev python3)
 test_pkgs=(xvfb xdotool x11-utils imagemagick openbox cups printer-driver-cups-pdf poppler-utils
            clang libclang-rt-dev)
 

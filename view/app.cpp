@@ -8,6 +8,7 @@
 #include "engine/registry.h"
 #include "view/viewhost.h"
 #include "view/printer.h"
+#include "view/stacking.h"
 #include "view/style.h"
 
 #include <QApplication>
@@ -33,6 +34,10 @@ void setupApplication(QApplication& app)
     if (qt.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qt);
     loadEmbeddedFonts();
+    // Drop-down menus in the face of the menu bars (a menu is a window of
+    // its own and takes no font from its bar).
+    QApplication::setFont(menuBarFont(), "QMenu");
+    app.installEventFilter(new WindowStacking(&app));
 }
 
 void renderMainWindowPicturesSoon()

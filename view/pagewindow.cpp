@@ -7,6 +7,7 @@
 #include "view/keycodes.h"
 #include "view/menus.h"
 #include "view/pagecanvas.h"
+#include "view/style.h"
 #include "view/windowframe.h"
 
 #include <QCloseEvent>
@@ -165,7 +166,7 @@ void PageWindow::buildMenus()
         return;
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
-    menuBar_->setFont(widgetFont(FontSpec{Face::MsSansSerif, 825, false, false}));
+    menuBar_->setFont(menuBarFont());
     // A bar whose only item has an empty caption still shows as a full strip.
     menuBar_->setMinimumHeight(QFontMetrics(menuBar_->font()).height() + 8);
     // The table of contents fills each submenu when it is first opened.

@@ -1,5 +1,7 @@
 #include "view/style.h"
 
+#include "engine/fonts.h"
+
 #include <QCommonStyle>
 #include <QIcon>
 #include <QLineEdit>
@@ -120,5 +122,7 @@ void PageStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter
     }
     QProxyStyle::drawControl(ce, opt, p, w);
 }
+
+QFont menuBarFont() { return widgetFont(FontSpec{Face::MsSansSerif, 825, false, false}); }
 
 }  // namespace ox

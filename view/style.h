@@ -6,6 +6,7 @@
 // (a calculator has up to 31 text boxes).
 #pragma once
 
+#include <QFont>
 #include <QProxyStyle>
 
 namespace ox {
@@ -20,6 +21,9 @@ public:
     QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt = nullptr,
                        const QWidget* w = nullptr) const override;
 };
+
+// The face and size of the menu bars, their drop-down menus and messages.
+QFont menuBarFont();
 
 // A sunken field of two pixels on each side: dark above and to the left,
 // light below and to the right.

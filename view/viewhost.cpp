@@ -1,9 +1,9 @@
 #include "view/viewhost.h"
 
+#include "view/messagebox.h"
 #include "view/pagewindow.h"
 
-#include <QCoreApplication>
-#include <QMessageBox>
+#include <QApplication>
 #include <QPointer>
 
 namespace ox {
@@ -90,8 +90,9 @@ void QtViewHost::processPendingEvents() { QCoreApplication::processEvents(); }
 
 void QtViewHost::messageBox(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok);
-    box.exec();
+    // Over the window whose menu asked for it.
+    PageMessageBox box(QString::fromUtf8(kAppTitle), text);
+    box.run(QApplication::activeWindow());
 }
 
 void QtViewHost::quit() { QCoreApplication::exit(0); }

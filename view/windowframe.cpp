@@ -5,11 +5,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace ox {
 
-PageTitleBar::PageTitleBar(QWidget* window, const QString& caption) : QWidget(window), caption_(caption)
+PageTitleBar::PageTitleBar(QWidget* window, const QString& caption)
+    : QWidget(window), caption_(caption), mover_(this)
 {
     setFont(widgetFont(FontSpec{}));
     setFixedHeight(stripHeight());
@@ -40,30 +40,9 @@ void PageTitleBar::paintEvent(QPaintEvent*)
     p.drawStaticText(QPointF(text.left(), text.top() + (text.height() - shown_.size().height()) / 2.0), shown_);
 }
 
-void PageTitleBar::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() != Qt::LeftButton)
-        return;
-    // The window manager moves the window where it can; else the window
-    // follows the pointer here.
-    QWidget* w = window();
-    if (QWindow* h = w->windowHandle(); h && h->startSystemMove())
-        return;
-    dragging_ = true;
-    grab_ = e->globalPosition().toPoint() - w->pos();
-}
-
-void PageTitleBar::mouseMoveEvent(QMouseEvent* e)
-{
-    if (dragging_ && (e->buttons() & Qt::LeftButton))
-        window()->move(e->globalPosition().toPoint() - grab_);
-}
-
-void PageTitleBar::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton)
-        dragging_ = false;
-}
+void PageTitleBar::mousePressEvent(QMouseEvent* e) { mover_.press(e); }
+void PageTitleBar::mouseMoveEvent(QMouseEvent* e) { mover_.move(e); }
+void PageTitleBar::mouseReleaseEvent(QMouseEvent* e) { mover_.release(e); }
 
 // A double click on the title bar neither maximises nor restores anything.
 void PageTitleBar::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }

@@ -3,6 +3,8 @@
 // every window.
 #pragma once
 
+#include "view/titledrag.h"
+
 #include <QImage>
 #include <QStaticText>
 #include <QWidget>
@@ -17,7 +19,7 @@ class PageTitleBar : public QWidget {
 public:
     PageTitleBar(QWidget* window, const QString& caption);
     static int stripHeight();
-    void resetPointer() { dragging_ = false; }
+    void resetPointer() { mover_.reset(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -28,9 +30,8 @@ protected:
 
 private:
     QString caption_;
-    QStaticText shown_;      // the elided caption, laid out at the first paint
-    bool dragging_ = false;  // moving the window by hand
-    QPoint grab_;            // pointer minus window position at the press
+    QStaticText shown_;  // the elided caption, laid out at the first paint
+    TitleMover mover_;
 };
 
 // One side of the raised border. The four sides are widgets of their own,

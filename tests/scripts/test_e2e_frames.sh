@@ -5,17 +5,26 @@
 #     untitled, with a menu bar) and of the quit dialog (Form20, untitled)
 #     stands at its defined place on the design screen (xwininfo), below the
 #     program's own title bar where the window has a caption; the frame hints
-#     that the program puts on its windows (no decoration) and
-#     the window icon only where the definition has one (xprop, before any
-#     window manager can add properties of its own); dragging a title bar
-#     moves its window.
+#     that the program puts on its windows (no decoration), the window
+#     icon only where the definition has one and an empty name on untitled
+#     windows (xprop, before any window manager can add properties of its
+#     own); dragging a title bar moves its window; a click on a covered
+#     window brings it to the front and makes it active, and typed text lands
+#     in it; after an unload the window left in front is active.
 #  2. Under openbox: the hints are still those and openbox draws no frame
 #     around any window; the windows keep their places; the title bars on
 #     the screen are the program's, in the colours of the active and the
-#     inactive window; dragging a title bar moves the window; a window that
-#     the window manager minimises comes back, and its close key on the main
-#     window asks through the quit dialog. Leaves screenshots in the build
-#     folder.
+#     inactive window; a click on a title bar moves nothing, and the next
+#     click on a push button works; dragging a title bar moves the window,
+#     and the move ends with the release, also when the release follows the
+#     drag at once; a window that the window manager minimises comes back,
+#     and its close key on the main window asks through the quit dialog.
+#  3. Under openbox, printing with no printing system: the print-error
+#     message in the program's own frame (no frame of openbox's, no icon,
+#     the application title as its name), centred over the window that
+#     printed; the other windows take no input while it is up; OK, Enter
+#     and Space close it.
+# Leaves screenshots in the build folder.
 # Reports "skipped: ..." (exit 77) where Xvfb or openbox is missing.
 #
 # usage: test_e2e_frames.sh PATH-TO-OUVRIX BUILD-DIR
@@ -111,15 +120,21 @@ check_hints() {
   [ $((flags & 2)) -eq 2 ] && [ $((decorations)) -eq 0 ] && [ $((flags & 1)) -eq 0 ] ||
     fail "$name: _MOTIF_WM_HINTS = $hints, expected no decorations and no functions given"
 }
+# check_name WINDOW NAME TITLE: the X window name (WM_NAME and
+# _NET_WM_NAME) is TITLE.
+check_name() {
+  local prop got
+  for prop in WM_NAME _NET_WM_NAME; do
+    got=$(xprop -id "$1" "$prop" | sed -n 's/.*= "\(.*\)"$/\1/p')
+    [ "$got" = "$3" ] || fail "$2: $prop is \"$got\", expected \"$3\""
+  done
+}
 # check_props WINDOW NAME TITLE ICON: the hints, the caption that names the
-# window for task bars and tools (the program's name, as Qt gives it, for an
-# untitled window), and the icon (ICON 1) only where the
-# window has one of its own.
+# window for task bars and tools (empty for an untitled window), and the
+# icon (ICON 1) only where the window has one of its own.
 check_props() {
-  local name
   check_hints "$1" "$2"
-  name=$(xprop -id "$1" _NET_WM_NAME | sed -n 's/.*= "\(.*\)"$/\1/p')
-  [ "$name" = "$3" ] || fail "$2: _NET_WM_NAME is \"$name\", expected \"$3\""
+  check_name "$1" "$2" "$3"
   if xprop -id "$1" _NET_WM_ICON | grep -q '='; then
     [ "$4" = 1 ] || fail "$2: carries a window icon (_NET_WM_ICON) it does not have"
   else
@@ -157,6 +172,43 @@ drag() {
   place "$1"
   echo "$2: dragged from $x0,$y0 to $x,$y"
   [ "$x" -eq $((x0 + 60)) ] && [ "$y" -eq $((y0 + 40)) ] || fail "$2: dragged by 60,40 from $x0,$y0, now at $x,$y"
+  # Released: the window no longer follows the pointer.
+  xdotool mousemove $((x + 200)) $((y + 150))
+  sleep 0.3
+  stays "$1" "$2" "$x" "$y" "after the release"
+}
+# stays WINDOW NAME X Y WHEN: the window still stands at X,Y.
+stays() {
+  place "$1"
+  [ "$x" -eq "$3" ] && [ "$y" -eq "$4" ] || fail "$2: moved from $3,$4 to $x,$y $5"
+}
+
+# front: the program's visible windows, frontmost first (xwininfo lists
+# the root's children from the top).
+front() {
+  local w ours
+  ours=$(windows)
+  for w in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+    w=$((w))
+    grep -qx "$w" <<<"$ours" && echo "$w"
+  done
+}
+# check_front WINDOW NAME: the window is in front of the program's others
+# and has the keyboard focus; its title bar is drawn active.
+check_front() {
+  local top focus
+  top=$(front | head -1)
+  focus=$(xdotool getwindowfocus)
+  echo "$2: in front: $top ($(xdotool getwindowname "$top")), focus $focus"
+  [ "$top" = "$1" ] || fail "$2 is not in front of the program's windows: $(front | tr '\n' ' ')"
+  [ "$focus" = "$1" ] || fail "$2 does not have the keyboard focus (focus on $focus)"
+  import -window root "$work/front.png" || fail "screenshot failed"
+  check_strip "$work/front.png" "$1" "$2" "$active"
+}
+# crop WINDOW FILE: a screenshot of the window's place.
+crop() {
+  place "$1"
+  import -window root -crop "${ww}x$wh+$x+$y" "$2" || fail "screenshot failed"
 }
 
 # --- 1. No window manager: places and properties ---
@@ -171,21 +223,49 @@ quitter() {
 }
 show_by quitter
 check_client "$new" Form20 3150 3690 4680 1665 0 0
-check_props "$new" Form20 ouvrix 0
+check_props "$new" Form20 "" 0
 xdotool key Return  # "Annuler" has the focus
 sleep 0.5
 
 show_by material
 check_client "$new" Form12 3750 3870 4455 930 0 1
-check_props "$new" Form12 ouvrix 1
+check_props "$new" Form12 "" 1
 show_by trace
 [ "$(xdotool getwindowname "$new")" = "Tracer les fondations" ] || fail "not Form4: $(xdotool getwindowname "$new")"
 check_client "$new" Form4 210 1635 11490 6120 1 1
 check_props "$new" Form4 "Tracer les fondations" 1
+form4=$new
 show_by quantity
 [ "$(xdotool getwindowname "$new")" = "Quantité fondation" ] || fail "not Form21: $(xdotool getwindowname "$new")"
 check_props "$new" Form21 "Quantité fondation" 0
-drag "$new" Form21
+form21=$new
+drag "$form21" Form21
+
+# Form21 covers Form4 but for a strip at the left: a click there brings
+# Form4 to the front and makes it active.
+place "$form4"
+xdotool mousemove $((x + 20)) $((y + wh / 2)) click 1
+sleep 0.5
+check_front "$form4" Form4
+# Form21's title bar shows above Form4: a click brings Form21 forward, and
+# typed text goes into its focused text box.
+place "$form21"
+xdotool mousemove $((x + 300)) $((y + frame + strip / 2)) click 1
+sleep 0.5
+check_front "$form21" Form21
+crop "$form21" "$work/typed0.png"
+xdotool type 888
+sleep 0.5
+crop "$form21" "$work/typed1.png"
+[ "$(compare -metric AE "$work/typed0.png" "$work/typed1.png" null: 2>&1)" != 0 ] ||
+  fail "Form21: the typed text did not show"
+# Its push button "Fermer" (client 656,488, 73 x 25) unloads it: Form4,
+# the window left in front, becomes active.
+xdotool mousemove $((x + frame + 656 + 36)) $((y + wh - frame - 521 + 488 + 12)) click 1
+gone() { ! windows | grep -qx "$form21"; }
+wait_for 30 gone || fail "Form21: \"Fermer\" did not unload it"
+sleep 0.5
+check_front "$form4" "Form4, after the unload of Form21"
 stop_program
 
 # --- 2. Under openbox: frame hints ---
@@ -197,6 +277,24 @@ wait_for 100 wm_ready || { cat "$work/openbox.log" >&2; fail "openbox did not st
 echo "openbox runs"
 
 start_program
+# A click on the title bar, with no hold, then the pointer moving on: the
+# window stays, and the next click on "Quitter" shows the quit dialog.
+place "$main"
+x0=$x y0=$y
+xdotool mousemove $((x + 300)) $((y + frame + strip / 2)) click 1
+sleep 0.2
+xdotool mousemove $((x + 400)) $((y + 100))
+sleep 0.2
+xdotool mousemove $((x + 500)) $((y + 200))
+sleep 0.3
+stays "$main" Form1 "$x0" "$y0" "after a click on its title bar"
+show_by quitter
+check_client "$new" Form20 3150 3690 4680 1665 0 0
+xdotool key Return  # "Annuler"
+sleep 0.5
+windows | grep -qx "$new" && fail "the quit dialog did not close"
+echo "a click on the title bar moved nothing; the next click worked"
+
 # The hints again, now that the window manager has taken the windows on; it
 # adds no frame (no title bar, border, box or icon of its own), and the
 # windows keep their places.
@@ -229,6 +327,19 @@ check_strip "$shot" "$form21" Form21 "$active"
 check_strip "$shot" "$form4" Form4 "$inactive"  # its right end shows past Form21
 # Openbox moves the window for the program's title bar (_NET_WM_MOVERESIZE).
 drag "$form21" Form21
+# Press, drag and release at once: wherever the window ends, it no longer
+# follows the pointer.
+place "$form21"
+xdotool mousemove $((x + 40)) $((y + frame + strip / 2)) mousedown 1 mousemove $((x + 90)) $((y + 40)) mouseup 1
+sleep 0.5
+place "$form21"
+x0=$x y0=$y
+xdotool mousemove $((x + 250)) $((y + 200))
+sleep 0.2
+xdotool mousemove $((x + 150)) $((y + 300))
+sleep 0.3
+stays "$form21" Form21 "$x0" "$y0" "after a drag released at once"
+echo "Form21: a drag released at once ends"
 
 # An untitled window gets no frame either.
 show_by material
@@ -249,5 +360,72 @@ sleep 0.3
 show_by xdotool key alt+F4
 check_client "$new" Form20 3150 3690 4680 1665 0 0
 echo "the close key on the main window showed the quit dialog"
+stop_program
+
+# --- 3. Under openbox: the print-error message ---
+# A free port on 127.0.0.1: no printing system answers there.
+port=""
+for _ in $(seq 30); do
+  p=$((20000 + RANDOM % 40000))
+  (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { port=$p; break; }
+done
+[ -n "$port" ] || fail "found no free port on 127.0.0.1"
+mkdir -p "$work/cups"
+CUPS_SERVER=127.0.0.1:$port CUPS_SERVERROOT=$work/cups start_program
+show_by quantity
+form21=$new
+# "Fichier" > "Imprimer" on Form21, by the keyboard.
+print_sheet() {
+  xdotool windowactivate --sync "$form21" 2>/dev/null
+  sleep 0.2
+  xdotool key alt
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key Return
+}
+# close_by WAY: closes the message the way given, and checks it went.
+close_by() {
+  case $1 in
+    click) xdotool mousemove $((x + ww / 2)) $((y + wh - frame - 12 - 11)) click 1 ;;
+    *) xdotool key "$1" ;;
+  esac
+  message_gone() { ! windows | grep -qx "$message"; }
+  wait_for 30 message_gone || fail "the message stays after $1"
+  echo "the message closed by $1"
+}
+for way in click Return space; do
+  show_by print_sheet
+  message=$new
+  check_wm "$message" "the message"
+  check_name "$message" "the message" "$main_title"
+  xprop -id "$message" _NET_WM_ICON | grep -q '=' && fail "the message carries a window icon"
+  place "$form21"
+  fx=$((x + ww / 2)) fy=$((y + wh / 2))
+  place "$message"
+  echo "the message: ${ww}x$wh at $x,$y, centred at $((x + ww / 2)),$((y + wh / 2)); Form21's centre $fx,$fy"
+  [ $((x + ww / 2 - fx)) -ge -1 ] && [ $((x + ww / 2 - fx)) -le 1 ] &&
+    [ $((y + wh / 2 - fy)) -ge -1 ] && [ $((y + wh / 2 - fy)) -le 1 ] || fail "the message is not centred over Form21"
+  if [ "$way" = click ]; then
+    shot=$build/e2e_frames_message.png
+    import -window root "$shot" || fail "screenshot failed"
+    echo "screenshot: $shot"
+    check_strip "$shot" "$message" "the message" "$active"
+    # The other windows take no input: a click on Form21's "Fermer" (its
+    # client area is the window but for the border, title and menu bars)
+    # and on the main window's "Quitter" do nothing, then or later.
+    place "$form21"
+    xdotool mousemove $((x + frame + 656 + 36)) $((y + wh - frame - 521 + 488 + 12)) click 1
+    sleep 0.3
+    quitter
+    sleep 0.5
+    [ "$(windows | wc -l)" -eq 3 ] || fail "a window took input while the message was up: $(windows | wc -l) windows"
+    place "$message"
+  fi
+  close_by "$way"
+done
+sleep 0.5
+windows | grep -qx "$form21" || fail "Form21 went with the message"
+[ "$(windows | wc -l)" -eq 2 ] || fail "a click made while the message was up took effect later"
 stop_program
 echo "1 passed, 0 failed"
