@@ -24,7 +24,5 @@ private:
     QHash<QString, std::shared_ptr<QSvgRenderer>> svgs_;
 };
 
-// The name some callers give it.
-using PictureCache = SvgRendererCache;
 
 }  // namespace ox

@@ -174,7 +174,7 @@ QImage rendered(const LiveWindow& w, PaintTarget target)
     QImage img(int(toPixels(d.client.width)), int(toPixels(d.client.height)), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    PictureCache cache;
+    SvgRendererCache cache;
     paintPage(p, d, &w, target, cache);
     return img;
 }

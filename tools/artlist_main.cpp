@@ -2,7 +2,7 @@
 // in pixels of the rectangle it fills, for the build step that draws their
 // artwork at that size (tools/bake_art.py). Usage: ouvrix_artlist OUT.txt
 #include "engine/model.h"
-#include "engine/picturecache.h"
+#include "engine/pictures.h"
 
 #include <QFile>
 #include <QTextStream>
