@@ -61,6 +61,7 @@ struct Program {
     Program(QApplication& app)
     {
         ox::renderMainWindowPicturesSoon();
+        ox::prepareMainWindowSoon();
         ox::setupApplication(app);
         ox::paintMainWindowSoon();
         reg = std::make_unique<ox::Registry>(&host);
