@@ -61,6 +61,7 @@ struct Program {
     Program(QApplication& app)
     {
         ox::renderMainWindowPicturesSoon();
+        ox::prepareMainWindowSoon();
         ox::setupApplication(app);
         ox::paintMainWindowSoon();
         reg = std::make_unique<ox::Registry>(&host);
@@ -204,6 +205,8 @@ int child(QApplication& app, const QStringList& args)
     Program prog(app);
     if (mode == "startup") {
         printf("painted %lld\n", prog.painted);
+        const QSize size = prog.page(ox::kMainWindow)->size();
+        printf("size %d %d\n", size.width(), size.height());
         fflush(stdout);
         printf("drawn %lld\n", prog.untilDrawn(ox::kMainWindow));
         const qint64 idle = Program::untilIdle();
@@ -354,9 +357,11 @@ QString runProcess(const QString& program, const QStringList& args, int dpr, qin
 }
 
 // One start-up: to the first paint and to idle (ms from the start of the
-// process), the CPU time of every thread until idle, the resident memory then.
+// process), the CPU time of every thread until idle, the resident memory
+// then; the program's main window's size, frame included.
 struct StartUp {
     double painted = 0, drawn = 0, idle = 0, cpu = 0, rssMb = 0;
+    QSize window;
 };
 StartUp startUp(const QString& program, const QStringList& args, int dpr)
 {
@@ -366,6 +371,8 @@ StartUp startUp(const QString& program, const QStringList& args, int dpr)
         const QStringList w = line.split(' ');
         if (w.value(0) == "painted")
             s.painted = (w.value(1).toLongLong() - start) / 1e6;
+        if (w.value(0) == "size")
+            s.window = QSize(w.value(1).toInt(), w.value(2).toInt());
         if (w.value(0) == "drawn")
             s.drawn = (w.value(1).toLongLong() - start) / 1e6;
         if (w.value(0) == "idle") {
@@ -435,7 +442,9 @@ int main(int argc, char** argv)
     const QString floorExe = QDir(QCoreApplication::applicationDirPath()).filePath("ouvrix_floor");
     auto childArgs = [](QStringList a) { return QStringList{"--child"} + a; };
     auto progress = [](const QString& s) { fprintf(stderr, "%s\n", qPrintable(s)); };
-    const QStringList floorStart = {"startup", "750", "416"};
+    // The floor's window at the size of the program's main window, frame
+    // included, from its first start-up.
+    QStringList floorStart;
     std::vector<Row> rows;
     std::vector<QString> notes;
 
@@ -452,6 +461,8 @@ int main(int argc, char** argv)
             std::vector<std::pair<double, double>> painted, drawn, idle, cpu, rss;
             for (int i = 0; i < 3 * runs; ++i) {
                 const StartUp a = startUp(self, childArgs({"startup"}), dpr);
+                if (floorStart.isEmpty())
+                    floorStart = {"startup", QString::number(a.window.width()), QString::number(a.window.height())};
                 const StartUp f = startUp(floorExe, floorStart, dpr);
                 painted.push_back({a.painted, f.painted});
                 drawn.push_back({a.drawn, f.painted});

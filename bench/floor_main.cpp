@@ -22,7 +22,12 @@ namespace {
 
 class Floor : public QWidget {
 public:
-    explicit Floor(QSize s) { setFixedSize(s); }
+    explicit Floor(QSize s)
+    {
+        setFixedSize(s);
+        // It fills its background itself, as the program's windows do.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -295,6 +295,24 @@ std::optional<std::pair<double, double>> inkAcross(const FontSpec& font, const Q
     return *it;
 }
 
+// Where the box of a glyph's outline begins and ends across, from its
+// origin: its ink lies within, give or take the rounding of the outline's
+// points at the face's size (1/128 of a pixel). Read at one pixel per unit
+// of the em, where the box's whole pixels are exact, then scaled: a glyph's
+// box costs a small part of its outline.
+std::pair<double, double> boxAcross(const FontSpec& font, const QRawFont& raw, quint32 glyph)
+{
+    static thread_local std::array<QRawFont, 4> unitSized;  // by face
+    QRawFont& unit = unitSized[(font.bold ? 2 : 0) | (font.italic ? 1 : 0)];
+    if (!unit.isValid()) {
+        unit = raw;
+        unit.setPixelSize(raw.unitsPerEm());
+    }
+    const QRectF b = unit.boundingRect(glyph);
+    const double scale = raw.pixelSize() / raw.unitsPerEm();
+    return {b.left() * scale, b.right() * scale};
+}
+
 // The glyphs of one word of a placed line.
 struct WordGlyphs {
     qsizetype first = 0, count = 0;
@@ -309,15 +327,23 @@ struct WordGlyphs {
 // stays inside the label (all that is drawn again when its caption changes).
 // The crossing is taken up by whole pixels: a one-letter word moves without
 // changing how its glyph renders. Every other word keeps its span.
+// More than the rounding by which a glyph's ink may pass its box.
+constexpr double kBoxSlack = 1.0 / 16;
+
 void keepInside(PlacedLine& placed, const std::vector<WordGlyphs>& words, const FontSpec& font,
                 const QRawFont& raw, const QRectF& area)
 {
     auto pull = [&](const WordGlyphs& w, bool fromLeft) {
         const qsizetype edgeGlyph = fromLeft ? w.first : w.first + w.count - 1;
+        const double x = placed.positions[edgeGlyph].x();
+        // Only a glyph whose box comes near the side can cross it.
+        const auto [boxLeft, boxRight] = boxAcross(font, raw, placed.glyphs[edgeGlyph]);
+        const double boxCross = fromLeft ? area.left() - (x + boxLeft) : x + boxRight - area.right();
+        if (boxCross <= -kBoxSlack)
+            return;
         const auto ink = inkAcross(font, raw, placed.glyphs[edgeGlyph]);
         if (!ink)
             return;
-        const double x = placed.positions[edgeGlyph].x();
         const double cross = fromLeft ? area.left() - (x + ink->first) : x + ink->second - area.right();
         if (cross <= 0)
             return;

@@ -7,6 +7,9 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
 
 using namespace ox;
 
@@ -174,6 +177,73 @@ private slots:
         QVERIFY2(inkLeft >= area.left() && inkRight <= area.right(),
                  qPrintable(QString("ink %1 to %2 in %3 to %4").arg(inkLeft).arg(inkRight).arg(area.left()).arg(area.right())));
         QCOMPARE(drawn(text, lay, font, area, size, dpr), free);
+    }
+
+    // Every character of the French texts, alone as the first or the last
+    // word of a line, in each face at the sizes the pages use: moved in by
+    // whole pixels exactly when its ink (its outline's bounds) would cross
+    // that side of the label, by just enough; left in its span otherwise.
+    void edgeGlyphMovedOnlyWhenItsInkCrosses()
+    {
+        QString chars;
+        for (char16_t c = 0x21; c < 0x17F; ++c)
+            if (QChar(c).isPrint() && !QChar(c).isSpace())
+                chars += QChar(c);
+        std::vector<FontSpec> fonts;
+        for (int cp : {825, 975, 1200, 1400, 1950, 2400})
+            for (int style = 0; style < 4; ++style) {
+                FontSpec f;
+                f.centiPoints = cp;
+                f.bold = style & 1;
+                f.italic = style & 2;
+                fonts.push_back(f);
+            }
+        FontSpec title;
+        title.face = Face::Arial;
+        title.centiPoints = 4500;
+        title.italic = true;
+        fonts.push_back(title);
+        int moved = 0;
+        for (const FontSpec& font : fonts) {
+            const FontMetrics m(font);
+            const QRawFont raw = m.rawFont();
+            for (QChar c : chars) {
+                const quint32 glyph = raw.glyphIndexesForString(QString(c)).value(0);
+                const QRectF ink = raw.pathForGlyph(glyph).boundingRect();
+                if (ink.isEmpty())
+                    continue;
+                // Where the glyph stands in its span as a word between two others.
+                const QString middle = QString("x ") + c + " x";
+                const QRectF wide(20, 6, 1e4, m.lineHeight());
+                const LabelLayout midLay = layoutCaption(middle, font, wide.width(), Align::Left);
+                const double inSpan = placeGlyphs(middle, midLay, font, wide, raw)[0].positions[1].x() -
+                                      (wide.left() + midLay.lines[0].x[2]);
+                auto check = [&](const QString& text, bool first) {
+                    const LabelLayout all = layoutCaption(text, font, 1e4, Align::Left);
+                    const QRectF area(20, 6, all.lines[0].inkWidth - m.overhang(), m.lineHeight());
+                    const LabelLayout lay = layoutCaption(text, font, area.width(), Align::Left);
+                    QCOMPARE(int(lay.lines.size()), 1);
+                    const std::vector<PlacedLine> placed = placeGlyphs(text, lay, font, area, raw);
+                    const int at = first ? 0 : int(placed[0].positions.size()) - 1;
+                    const double unmoved = area.left() + lay.lines[0].x[first ? 0 : text.size() - 1] + inSpan;
+                    const double cross = first ? area.left() - (unmoved + ink.left())
+                                               : unmoved + ink.right() - area.right();
+                    const double expected = cross > 0 ? std::ceil(cross) : 0;
+                    const double shift = std::abs(placed[0].positions[at].x() - unmoved);
+                    QVERIFY2(std::abs(shift - expected) < 1e-9,
+                             qPrintable(QString("%1 at %2 %3 pt: moved %4, its ink crossing by %5")
+                                            .arg(c)
+                                            .arg(first ? "the left" : "the right")
+                                            .arg(font.centiPoints / 100.0)
+                                            .arg(shift)
+                                            .arg(cross)));
+                    moved += expected > 0;
+                };
+                check(QString(c) + " x", true);
+                check(QString("x ") + c, false);
+            }
+        }
+        QVERIFY(moved > 0);  // the table holds glyphs that cross
     }
 };
 

@@ -177,18 +177,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("dpr");
-        QTest::addColumn<bool>("ready");  // the pictures rendered first
-        QTest::newRow("main window, ratio 1") << "Form1" << 1 << true;
-        QTest::newRow("main window, ratio 2") << "Form1" << 2 << true;
-        QTest::newRow("main window, its picture not ready") << "Form1" << 2 << false;
-        QTest::newRow("page with pictures and labels, ratio 1") << "Form37" << 1 << true;
-        QTest::newRow("page with pictures not ready") << "Form37" << 1 << false;
+        QTest::addColumn<bool>("ready");   // the pictures rendered first
+        QTest::addColumn<int>("prepared");  // the ratio its image was made at first; 0: none
+        QTest::newRow("main window, ratio 1") << "Form1" << 1 << true << 0;
+        QTest::newRow("main window, ratio 2") << "Form1" << 2 << true << 0;
+        QTest::newRow("main window, its image made first") << "Form1" << 2 << true << 2;
+        QTest::newRow("main window, its picture not ready") << "Form1" << 2 << false << 2;
+        QTest::newRow("page with pictures and labels, ratio 1") << "Form37" << 1 << true << 0;
+        QTest::newRow("page with pictures not ready") << "Form37" << 1 << false << 1;
+        QTest::newRow("image made at another ratio") << "Form37" << 1 << true << 2;
     }
     void layerPaintedSoonOnAWorker()
     {
         QFETCH(QString, name);
         QFETCH(int, dpr);
         QFETCH(bool, ready);
+        QFETCH(int, prepared);
         oxtest::Program prog;
         const PageDef& def = prog.reg.definition(name);
         const std::vector<QString> texts = newWindowTexts(def);
@@ -201,6 +205,8 @@ private slots:
             }
         QVERIFY(!pictures.empty());
         LayerCache& layers = LayerCache::instance();
+        if (prepared)
+            layers.prepareSoon(def, prepared);
         layers.paintSoon(def, dpr, texts);
         const PaintedLayer soon = layers.take(def, dpr, texts);
         QVERIFY(!soon.image.isNull());

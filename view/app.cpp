@@ -57,14 +57,26 @@ void renderMainWindowPicturesSoon()
         screen->devicePixelRatio());
 }
 
+static const PageDef* mainWindowDef()
+{
+    for (const PageDef& d : registeredPages())
+        if (d.name == kMainWindow)
+            return &d;
+    return nullptr;
+}
+
+void prepareMainWindowSoon()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (const PageDef* d = mainWindowDef(); d && screen)
+        LayerCache::instance().prepareSoon(*d, screen->devicePixelRatio());
+}
+
 void paintMainWindowSoon()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    for (const PageDef& d : registeredPages())
-        if (d.name == kMainWindow)
-            LayerCache::instance().paintSoon(d, screen->devicePixelRatio(), newWindowTexts(d));
+    if (const PageDef* d = mainWindowDef(); d && screen)
+        LayerCache::instance().paintSoon(*d, screen->devicePixelRatio(), newWindowTexts(*d));
 }
 
 int runProgram(int argc, char** argv)
@@ -73,6 +85,7 @@ int runProgram(int argc, char** argv)
     beginBuildingPages();
     QApplication app(argc, argv);
     renderMainWindowPicturesSoon();
+    prepareMainWindowSoon();
     setupApplication(app);
     paintMainWindowSoon();
     QtViewHost host;
