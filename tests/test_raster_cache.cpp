@@ -519,4 +519,4 @@ private slots:
 };
 
 OX_TEST_MAIN(RasterCacheTest)
-#include "test_picture_cache.moc"
+#include "test_raster_cache.moc"
