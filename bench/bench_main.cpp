@@ -101,13 +101,29 @@ struct Program {
         reg->unload(n);
         untilIdle();
     }
-    // From the click on a window to the paint that draws every picture of
-    // the window it shows: (until its first paint, until its pictures).
+    // From the click on a window to the end of its first paint pass, and
+    // to the end of the first pass whose paint finds every raster of its
+    // pictures ready (ms).
     std::pair<double, double> openAndDraw(const QString& n)
     {
         const qint64 start = bench::nowNs();
-        const double shown = open(n);
-        return {shown, (untilDrawn(n) - start) / 1e6};
+        reg->show(n);
+        ox::PageWindow* p = page(n);
+        if (!p)
+            return {0, 0};
+        const ox::PageDef& def = reg->definition(n);
+        const qreal dpr = p->devicePixelRatioF();
+        bench::PaintWatch first(p->canvas());
+        bench::PaintWatch whole(p->canvas(), [&] { return ox::RasterCache::instance().allReady(def, dpr); });
+        QElapsedTimer t;
+        t.start();
+        while (!(first.passEnd && whole.painted) && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        // The end of that pass, where nothing came after it yet.
+        if (!whole.passEnd)
+            QCoreApplication::processEvents();
+        const qint64 drawn = whole.passEnd ? whole.passEnd : bench::nowNs();
+        return {(first.passEnd - start) / 1e6, (drawn - start) / 1e6};
     }
     // Until a paint of a window shown finds every raster of its pictures
     // ready, and its pass is over: nowNs() then.

@@ -49,16 +49,20 @@ inline qint64 nowNs()
 // Notes when a widget is painted, and when the paint pass that painted it
 // is over: the first event after it that is not the paint of a widget of
 // the same window (the backing store is flushed at the end of the pass).
+// With `when`, only a paint at which it holds counts.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* w) : w_(w) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit PaintWatch(QWidget* w, std::function<bool()> when = {}) : w_(w), when_(std::move(when))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool painted = false;
     qint64 passEnd = 0;  // nowNs(); 0 while the pass goes on
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (!painted) {
-            painted = o == w_ && e->type() == QEvent::Paint;
+            painted = o == w_ && e->type() == QEvent::Paint && (!when_ || when_());
         } else if (!passEnd) {
             // The widgets' paints, and the window's own (which flushes).
             const bool sameWindow = w_ && (o->isWidgetType() ? static_cast<QWidget*>(o)->window() == w_->window()
@@ -71,6 +75,7 @@ public:
 
 private:
     QPointer<QWidget> w_;
+    std::function<bool()> when_;
 };
 
 // Runs the event loop until the widget has been painted and its window's

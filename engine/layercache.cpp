@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+#include <atomic>
+
 namespace ox {
 
 LayerCache& LayerCache::instance()
@@ -40,8 +43,86 @@ static PaintedLayer paintLayer(const PageDef& def, const std::vector<QString>& t
     return out;
 }
 
+// A layer painted ahead. Its bytes are reserved in the raster cache for as
+// long as the slot lives: the last of the cache and the worker to let it go
+// releases them.
+struct LayerCache::Slot {
+    enum State { Queued, Painting, Done, Dropped };
+    std::atomic<int> state{Queued};
+    PaintedLayer layer;  // the worker's until Done
+    qint64 reserved = 0;
+    ~Slot()
+    {
+        if (reserved)
+            RasterCache::instance().release(reserved);
+    }
+};
+
+void LayerCache::drop(Ahead& a)
+{
+    // A layer not started is not painted; one being painted is let go.
+    int queued = Slot::Queued;
+    a.slot->state.compare_exchange_strong(queued, Slot::Dropped);
+    a.slot.reset();
+}
+
+void LayerCache::paintAhead(const std::vector<const PageDef*>& defs, qreal dpr)
+{
+    // Kept: the layers painted or being painted for a window still one
+    // click away. Those still queued may have been taken off the queue with
+    // the pictures of the window frontmost before: queued again.
+    std::vector<Ahead> kept;
+    for (Ahead& a : ahead_) {
+        const bool wanted = std::find(defs.begin(), defs.end(), a.def) != defs.end();
+        if (wanted && a.ratio == ratioKey(dpr) && a.slot->state.load() != Slot::Queued)
+            kept.push_back(std::move(a));
+        else
+            drop(a);
+    }
+    ahead_ = std::move(kept);
+    for (const PageDef* def : defs) {
+        if (std::any_of(ahead_.begin(), ahead_.end(), [def](const Ahead& a) { return a.def == def; }))
+            continue;
+        Ahead a{def, ratioKey(dpr), newWindowTexts(*def), std::make_shared<Slot>()};
+        const bool queued = RasterCache::instance().runAhead([slot = a.slot, def, texts = a.texts, dpr] {
+            int queued = Slot::Queued;
+            if (!slot->state.compare_exchange_strong(queued, Slot::Painting))
+                return;
+            RasterCache& rasters = RasterCache::instance();
+            for (const PictureJob& j : picturesOf({def}))
+                rasters.renderAheadHere(j, dpr);
+            const QSizeF size(toPixels(def->client.width), toPixels(def->client.height));
+            if (rasters.reserve(rasterBytes(size, dpr))) {
+                slot->reserved = rasterBytes(size, dpr);
+                slot->layer = paintLayer(*def, texts, dpr, blankLayer(*def, dpr));
+            }
+            slot->state.store(Slot::Done);
+        });
+        if (queued)
+            ahead_.push_back(std::move(a));
+    }
+}
+
+bool LayerCache::paintedAhead(const PageDef& def, qreal dpr) const
+{
+    return std::any_of(ahead_.begin(), ahead_.end(), [&](const Ahead& a) {
+        return a.def == &def && a.ratio == ratioKey(dpr) && a.slot->state.load() == Slot::Done &&
+               !a.slot->layer.image.isNull();
+    });
+}
+
 PaintedLayer LayerCache::take(const PageDef& def, qreal dpr, const std::vector<QString>& texts)
 {
+    auto ahead = std::find_if(ahead_.begin(), ahead_.end(), [&def](const Ahead& a) { return a.def == &def; });
+    if (ahead != ahead_.end()) {
+        Ahead a = std::move(*ahead);
+        ahead_.erase(ahead);
+        PaintedLayer out;
+        if (a.ratio == ratioKey(dpr) && a.texts == texts && a.slot->state.load() == Slot::Done)
+            out = std::move(a.slot->layer);
+        drop(a);
+        return out;
+    }
     if (soon_.def != &def)
         return {};
     Soon s = std::move(soon_);
@@ -89,6 +170,10 @@ void LayerCache::paintSoon(const PageDef& def, qreal dpr, std::vector<QString> t
 
 void LayerCache::clear()
 {
+    for (Ahead& a : ahead_)
+        drop(a);
+    ahead_.clear();
+    RasterCache::instance().waitForWorkers();  // theirs read the definitions
     if (prepared_.image.valid())
         prepared_.image.wait();  // its worker reads the definition
     prepared_ = Prepared{};

@@ -203,16 +203,64 @@ void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
             // Below the event loop: these rasters are needed later, if at all.
             platform::lowerThreadPriority();
             const Key key = keyOf(job.image, job.size, dpr);
-            {
-                // Only within the bound: a raster rendered ahead does not
-                // push out one rendered before.
-                QMutexLocker lock(&mutex_);
-                if (!pins_.contains(key) && unpinnedBytesLocked() + rasterBytes(job.size, dpr) > boundLocked())
-                    return;
-            }
-            if (claim(key))
+            if (claimAhead(key, rasterBytes(job.size, dpr), false))
                 publish(key, render(job.image, job.size, dpr));
         });
+}
+
+bool RasterCache::runAhead(std::function<void()> job)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        if (stopped_)
+            return false;
+    }
+    pool(WorkerPriority::Ahead)->start([job = std::move(job)] {
+        platform::lowerThreadPriority();
+        job();
+    });
+    return true;
+}
+
+void RasterCache::renderAheadHere(const PictureJob& job, qreal dpr)
+{
+    const Key key = keyOf(job.image, job.size, dpr);
+    if (claimAhead(key, rasterBytes(job.size, dpr), true))
+        publish(key, render(job.image, job.size, dpr));
+}
+
+bool RasterCache::claimAhead(const Key& key, qint64 bytes, bool wait)
+{
+    QMutexLocker lock(&mutex_);
+    for (;;) {
+        auto it = entries_.constFind(key);
+        if (it == entries_.cend())
+            break;
+        if (it->state == State::Ready || !wait)
+            return false;
+        done_.wait(&mutex_);
+    }
+    // Only within the bound: a raster rendered ahead does not push out one
+    // rendered before.
+    if (stopped_ || (!pins_.contains(key) && unpinnedBytesLocked() + bytes > boundLocked()))
+        return false;
+    entries_.insert(key, Entry{});
+    return true;
+}
+
+bool RasterCache::reserve(qint64 bytes)
+{
+    QMutexLocker lock(&mutex_);
+    if (unpinnedBytesLocked() + bytes > boundLocked())
+        return false;
+    reserved_ += bytes;
+    return true;
+}
+
+void RasterCache::release(qint64 bytes)
+{
+    QMutexLocker lock(&mutex_);
+    reserved_ -= bytes;
 }
 
 void RasterCache::pin(const PageDef& def, qreal dpr)
@@ -254,7 +302,7 @@ qint64 RasterCache::boundLocked() const
 
 qint64 RasterCache::unpinnedBytesLocked() const
 {
-    qint64 n = 0;
+    qint64 n = reserved_;
     for (auto it = entries_.cbegin(); it != entries_.cend(); ++it)
         if (!pins_.contains(it.key()))
             n += it->image.sizeInBytes();
@@ -323,7 +371,7 @@ RasterCache::Counts RasterCache::counts() const
 qint64 RasterCache::bytes() const
 {
     QMutexLocker lock(&mutex_);
-    qint64 n = 0;
+    qint64 n = reserved_;
     for (const Entry& e : entries_)
         n += e.image.sizeInBytes();
     return n;

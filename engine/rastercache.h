@@ -67,6 +67,17 @@ public:
     // Renders the pictures on the workers ahead, in place of those still
     // queued there, and only as far as the bound leaves room.
     void renderAhead(const std::vector<PictureJob>& jobs, qreal dpr);
+    // Runs a job on the workers ahead, after what is queued there. False
+    // once the workers are stopped.
+    bool runAhead(std::function<void()> job);
+    // On a worker ahead: renders a picture as renderAhead() does, within the
+    // bound, and waits for it where another thread has it in hand.
+    void renderAheadHere(const PictureJob& job, qreal dpr);
+    // Bytes held outside the cache for images made ahead (the layers of the
+    // windows one click away), within the same bound as the rasters no
+    // window pins: false where they do not fit. Released when dropped.
+    bool reserve(qint64 bytes);
+    void release(qint64 bytes);
     // Calls `ready` on `context`'s thread once the raster is ready: at once
     // (from the event loop) where it is, when the thread that has it in hand
     // is done, else after an on-screen worker has rendered it. Nothing is
@@ -95,7 +106,8 @@ public:
         int rasters = 0;
     };
     Counts counts() const;
-    // Bytes held by the rasters, and by those that no live window pins.
+    // Bytes held by the rasters and reserved; the same without the rasters
+    // that live windows pin (what the bound holds).
     qint64 bytes() const;
     qint64 unpinnedBytes() const;
 
@@ -117,6 +129,9 @@ private:
     static Key keyOf(const QString& image, QSizeF size, qreal dpr);
     QImage render(const QString& image, QSizeF size, qreal dpr);
     bool claim(const Key& key);
+    // Claims a raster to render ahead, within the bound: false where it is
+    // ready, in hand elsewhere (waited for where `wait`) or does not fit.
+    bool claimAhead(const Key& key, qint64 bytes, bool wait);
     // Under the lock: drops the rasters least recently used that no window
     // pins, until the others fit the bound.
     void trimLocked();
@@ -134,6 +149,7 @@ private:
     };
     QHash<Key, std::vector<Waiter>> waiters_;
     QHash<Key, int> pins_;  // live windows pinning each raster
+    qint64 reserved_ = 0;   // reserve()
     qint64 bound1_ = 48ll << 20;
     int boundRatio_ = ratioKey(1);
     quint64 clock_ = 0;

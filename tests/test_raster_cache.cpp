@@ -321,6 +321,51 @@ private slots:
         cache.setBound(48ll << 20);
     }
 
+    // Once a page is on the screen, the layers of the windows that one click
+    // on it shows are painted ahead, with their pictures, and those only,
+    // within the bound; a window opened then copies its layer: the same
+    // pixels as the window painted whole. Where the bound leaves no room,
+    // none is painted and the window paints itself.
+    void oneClickAwayOpensFromItsLayer_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("room");
+        QTest::newRow("a pop-up of text") << "Form43" << "Form45" << true;
+        QTest::newRow("a page with a menu and a picture") << "Form3" << "Form10" << true;
+        QTest::newRow("a chapter page of three steps") << "Form23" << "Form24" << true;
+        QTest::newRow("no room in the bound") << "Form3" << "Form10" << false;
+    }
+    void oneClickAwayOpensFromItsLayer()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, next);
+        QFETCH(bool, room);
+        RasterCache& cache = RasterCache::instance();
+        LayerCache& layers = LayerCache::instance();
+        oxtest::Program prog;
+        prog.start();
+        settle(prog.page("Form1"));
+        if (!room)
+            cache.setBound(rasterBytes(prog, {next}, 1));  // its pictures, not its layer
+        prog.reg.show(page);
+        settle(prog.page(page));
+        const QStringList oneClick = prog.reg.definition(page).shownByOneClick();
+        QVERIFY(oneClick.contains(next));
+        for (const PageDef& d : registeredPages())
+            QVERIFY2(layers.paintedAhead(d, 1) == (room && oneClick.contains(d.name)), qPrintable(d.name));
+        QVERIFY(cache.unpinnedBytes() <= cache.bound());
+        prog.reg.show(next);
+        PageWindow* w = prog.page(next);
+        settle(w);
+        QVERIFY(!layers.paintedAhead(prog.reg.definition(next), 1));  // taken
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(w->winId()).toImage();
+        QCOMPARE(screen.convertToFormat(QImage::Format_RGB32), w->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        cache.setBound(48ll << 20);
+    }
+
     // Windows asking for pictures while the low-priority workers render them:
     // a picture a worker has in hand is waited for, one not yet started is
     // rendered on the spot and skipped by its worker; each is rendered once.

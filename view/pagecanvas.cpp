@@ -51,7 +51,8 @@ void PageCanvas::paintEvent(QPaintEvent*)
         paintWhole(p, dpr);
         return;
     }
-    // The main window's page, painted on a worker as the program starts.
+    // The page painted on a worker: the main window's as the program starts,
+    // a window's one click away from the window frontmost before.
     if (owner_->firstScreenPaint(dpr) &&
         paintFromLayer(p, LayerCache::instance().take(owner_->def(), dpr, canvasTexts()), dpr))
         return;

@@ -1,6 +1,7 @@
 #include "view/pagewindow.h"
 
 #include "engine/fonts.h"
+#include "engine/layercache.h"
 #include "engine/pagepainter.h"
 #include "engine/rastercache.h"
 #include "view/icons.h"
@@ -110,9 +111,9 @@ bool PageWindow::firstScreenPaint(qreal dpr)
         rasters.pin(def_, dpr);
         pinned_ = dpr;
     }
-    // Once this paint is on the screen: the pictures of the windows that one
-    // click here shows, rendered ahead, in place of those of the window
-    // frontmost before.
+    // Once this paint is on the screen: the pictures and the painted layers
+    // of the windows that one click here shows, made ahead, in place of those
+    // of the window frontmost before.
     QTimer::singleShot(0, this, [this, dpr] {
         if (!live_)
             return;
@@ -121,6 +122,7 @@ bool PageWindow::firstScreenPaint(qreal dpr)
             if (!live_->registry().live(n))
                 next.push_back(&live_->registry().definition(n));
         RasterCache::instance().renderAhead(picturesOf(next), dpr);
+        LayerCache::instance().paintAhead(next, dpr);
     });
     return true;
 }

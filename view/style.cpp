@@ -44,10 +44,12 @@ QIcon PageStyle::standardIcon(StandardPixmap sp, const QStyleOption* opt, const 
     // Every menu bar makes the button that shows the items it has no room
     // for, with this icon. Qt's own is a file that its image reader finds by
     // asking every image plug-in, which loads them all on the way to the
-    // first paint; the chevrons are drawn here instead.
+    // first paint; the chevrons are drawn here instead, once for all the bars.
     if (sp != SP_ToolBarHorizontalExtensionButton && sp != SP_ToolBarVerticalExtensionButton)
         return QProxyStyle::standardIcon(sp, opt, w);
-    QIcon icon;
+    QIcon& icon = chevrons_[sp == SP_ToolBarVerticalExtensionButton ? 1 : 0];
+    if (!icon.isNull())
+        return icon;
     for (int scale : {1, 2}) {
         QPixmap pm(QSize(16, 16) * scale);
         pm.setDevicePixelRatio(scale);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QProxyStyle>
 
 namespace ox {
@@ -20,6 +21,9 @@ public:
                      const QWidget* w = nullptr) const override;
     QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt = nullptr,
                        const QWidget* w = nullptr) const override;
+
+private:
+    mutable QIcon chevrons_[2];  // horizontal, vertical: drawn once
 };
 
 // The face and size of the menu bars, their drop-down menus and messages.

@@ -1,5 +1,6 @@
 #include "view/viewhost.h"
 
+#include "engine/layercache.h"
 #include "view/messagebox.h"
 #include "view/pagewindow.h"
 
@@ -96,5 +97,12 @@ void QtViewHost::messageBox(const QString& text)
 }
 
 void QtViewHost::quit() { QCoreApplication::exit(0); }
+
+void QtViewHost::registryGone()
+{
+    pool_.clear();
+    // The layers painted, or being painted, from its definitions.
+    LayerCache::instance().clear();
+}
 
 }  // namespace ox

@@ -19,7 +19,7 @@ public:
     void processPendingEvents() override;
     void messageBox(const QString& text) override;
     void quit() override;
-    void registryGone() override { pool_.clear(); }
+    void registryGone() override;
 
 private:
     WindowPool pool_;
