@@ -113,48 +113,26 @@ struct Program {
             return {0, 0};
         const ox::PageDef& def = reg->definition(n);
         const qreal dpr = p->devicePixelRatioF();
+        auto complete = [&] { return ox::RasterCache::instance().allReady(def, dpr); };
         bench::PaintWatch first(p->canvas());
-        bench::PaintWatch whole(p->canvas(), [&] { return ox::RasterCache::instance().allReady(def, dpr); });
-        QElapsedTimer t;
-        t.start();
-        while (!(first.passEnd && whole.painted) && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        // The end of that pass, where nothing came after it yet.
-        if (!whole.passEnd)
-            QCoreApplication::processEvents();
-        const qint64 drawn = whole.passEnd ? whole.passEnd : bench::nowNs();
-        return {(first.passEnd - start) / 1e6, (drawn - start) / 1e6};
+        bench::PaintWatch whole(p->canvas(), complete);
+        const qint64 drawn = bench::untilPassEnd(whole);
+        // The first pass is over by then, or is that same pass.
+        const qint64 shown = first.passEnd ? first.passEnd : drawn;
+        return {(shown - start) / 1e6, (drawn - start) / 1e6};
     }
     // Until a paint of a window shown finds every raster of its pictures
-    // ready, and its pass is over: nowNs() then.
+    // ready, and its pass is over.
     qint64 untilDrawn(const QString& n)
     {
         ox::PageWindow* p = page(n);
         const ox::PageDef& def = reg->definition(n);
         const qreal dpr = p ? p->devicePixelRatioF() : 1;
         auto complete = [&] { return ox::RasterCache::instance().allReady(def, dpr); };
-        if (p && !complete()) {
-            struct DrawnWatch : QObject {
-                std::function<bool()> complete;
-                bool drawn = false;
-                bool eventFilter(QObject*, QEvent* e) override
-                {
-                    if (e->type() == QEvent::Paint && complete())
-                        drawn = true;
-                    return false;
-                }
-            } watch;
-            watch.complete = complete;
-            p->canvas()->installEventFilter(&watch);
-            QElapsedTimer t;
-            t.start();
-            while (!watch.drawn && t.elapsed() < 10000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            p->canvas()->removeEventFilter(&watch);
-            // The end of that paint's pass.
-            QCoreApplication::processEvents();
-        }
-        return bench::nowNs();
+        if (!p || complete())
+            return bench::nowNs();
+        bench::PaintWatch watch(p->canvas(), complete);
+        return bench::untilPassEnd(watch);
     }
     // A typical walk: from the table of contents to each chapter's entry
     // page (the first page of each of its menus), each of the page's

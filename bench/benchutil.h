@@ -91,6 +91,20 @@ inline qint64 untilPainted(QWidget* w)
     return watch.passEnd ? watch.passEnd : nowNs();
 }
 
+// Runs the event loop until the watched paint has come, and returns the end
+// of its pass: where no event came after it, once the event loop has handled
+// what was left.
+inline qint64 untilPassEnd(PaintWatch& watch)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!watch.painted && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    if (!watch.passEnd)
+        QCoreApplication::processEvents();
+    return watch.passEnd ? watch.passEnd : nowNs();
+}
+
 // CPU time of every thread of the process so far, in milliseconds.
 inline double cpuMs()
 {

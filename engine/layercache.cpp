@@ -91,9 +91,9 @@ void LayerCache::paintAhead(const std::vector<const PageDef*>& defs, qreal dpr)
             RasterCache& rasters = RasterCache::instance();
             for (const PictureJob& j : picturesOf({def}))
                 rasters.renderAheadHere(j, dpr);
-            const QSizeF size(toPixels(def->client.width), toPixels(def->client.height));
-            if (rasters.reserve(rasterBytes(size, dpr))) {
-                slot->reserved = rasterBytes(size, dpr);
+            const qint64 bytes = rasterBytes(QSizeF(toPixels(def->client.width), toPixels(def->client.height)), dpr);
+            if (rasters.reserve(bytes)) {
+                slot->reserved = bytes;
                 slot->layer = paintLayer(*def, texts, dpr, blankLayer(*def, dpr));
             }
             slot->state.store(Slot::Done);

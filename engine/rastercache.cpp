@@ -157,14 +157,28 @@ QThreadPool* RasterCache::pool(WorkerPriority priority)
     return p.get();
 }
 
-void RasterCache::renderAtStartUp(std::function<std::vector<PictureJob>()> list, qreal dpr)
+bool RasterCache::start(WorkerPriority priority, std::function<void()> job)
 {
     {
         QMutexLocker lock(&mutex_);
         if (stopped_)
-            return;
+            return false;
     }
-    pool(WorkerPriority::StartUp)->start([this, list = std::move(list), dpr] {
+    if (priority != WorkerPriority::Ahead) {
+        pool(priority)->start(std::move(job));
+        return true;
+    }
+    pool(priority)->start([job = std::move(job)] {
+        // Below the event loop: what is made ahead is needed later, if at all.
+        platform::lowerThreadPriority();
+        job();
+    });
+    return true;
+}
+
+void RasterCache::renderAtStartUp(std::function<std::vector<PictureJob>()> list, qreal dpr)
+{
+    start(WorkerPriority::StartUp, [this, list = std::move(list), dpr] {
         // Claimed all at once, so that a paint waits for them rather than
         // render them a second time.
         std::vector<std::pair<PictureJob, Key>> mine;
@@ -180,13 +194,7 @@ void RasterCache::renderAtStartUp(std::function<std::vector<PictureJob>()> list,
 
 bool RasterCache::runBesideStartUp(std::function<void()> job)
 {
-    {
-        QMutexLocker lock(&mutex_);
-        if (stopped_)
-            return false;
-    }
-    pool(WorkerPriority::OnScreen)->start(std::move(job));
-    return true;
+    return start(WorkerPriority::OnScreen, std::move(job));
 }
 
 void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
@@ -196,31 +204,16 @@ void RasterCache::renderAhead(const std::vector<PictureJob>& jobs, qreal dpr)
         if (stopped_)
             return;
     }
-    QThreadPool* p = pool(WorkerPriority::Ahead);
-    p->clear();  // what was queued for an earlier window is not needed first
+    pool(WorkerPriority::Ahead)->clear();  // what was queued for an earlier window is not needed first
     for (const PictureJob& job : jobs)
-        p->start([this, job, dpr] {
-            // Below the event loop: these rasters are needed later, if at all.
-            platform::lowerThreadPriority();
+        start(WorkerPriority::Ahead, [this, job, dpr] {
             const Key key = keyOf(job.image, job.size, dpr);
             if (claimAhead(key, rasterBytes(job.size, dpr), false))
                 publish(key, render(job.image, job.size, dpr));
         });
 }
 
-bool RasterCache::runAhead(std::function<void()> job)
-{
-    {
-        QMutexLocker lock(&mutex_);
-        if (stopped_)
-            return false;
-    }
-    pool(WorkerPriority::Ahead)->start([job = std::move(job)] {
-        platform::lowerThreadPriority();
-        job();
-    });
-    return true;
-}
+bool RasterCache::runAhead(std::function<void()> job) { return start(WorkerPriority::Ahead, std::move(job)); }
 
 void RasterCache::renderAheadHere(const PictureJob& job, qreal dpr)
 {

@@ -7,13 +7,14 @@
 // which a window on the screen uses so as never to wait. Sheets keep drawing
 // vectors and never come here.
 //
-// Threads: raster(), isReady(), allReady(), pin(), unpin(), the bound, the
-// counts and the bytes may be called from any thread (the workers call
-// them too). The calls that start or wait for workers (renderAtStartUp(),
-// runBesideStartUp(), renderAhead(), whenReady(), waitForWorkers(),
-// shutdown(), clear()) are the main thread's: the pools are made there on
-// first use and are not guarded. mutex_ guards the entries, the waiters,
-// the pins, the bound, the use clock, the stop flag and the counts; done_
+// Threads: raster(), isReady(), allReady(), renderAheadHere(), pin(),
+// unpin(), reserve(), release(), the bound, the counts and the bytes may be
+// called from any thread (the workers call them too). The calls that start
+// or wait for workers (renderAtStartUp(), runBesideStartUp(), renderAhead(),
+// runAhead(), whenReady(), waitForWorkers(), shutdown(), clear()) are the
+// main thread's: the pools are made there on first use and are not
+// guarded. mutex_ guards the entries, the waiters, the pins, the reserved
+// bytes, the bound, the use clock, the stop flag and the counts; done_
 // wakes the threads waiting for a raster in hand.
 #pragma once
 
@@ -139,6 +140,8 @@ private:
     qint64 boundLocked() const;
     void publish(const Key& key, const QImage& img);
     QThreadPool* pool(WorkerPriority priority);
+    // Starts a job on the workers of a priority; false once they are stopped.
+    bool start(WorkerPriority priority, std::function<void()> job);
 
     mutable QMutex mutex_;
     QWaitCondition done_;
