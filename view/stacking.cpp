@@ -164,6 +164,7 @@ void endSystemMove(QWidget* window)
     if (xcb_connection_t* c = connection(); c && window->windowHandle())
         sendMoveResize(c, window, QPoint(), 11);  // _NET_WM_MOVERESIZE_CANCEL
 }
+
 unsigned frontmost(const std::vector<unsigned>& bottomToTop, const std::vector<unsigned>& candidates)
 {
     for (auto it = bottomToTop.rbegin(); it != bottomToTop.rend(); ++it)
